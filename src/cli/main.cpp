@@ -1,0 +1,26 @@
+#include "cli/cli_options.h"
+#include "cli/cli_run.h"
+
+#include <csignal>
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    // A file-size limit then fails the write with an error instead of killing the
+    // process halfway through a save.
+    std::signal(SIGXFSZ, SIG_IGN);
+    try {
+        const CliOptions options = parseCliOptions({argv + 1, argv + argc});
+        if (options.help) {
+            std::fputs(cliUsage, stdout);
+            return 0;
+        }
+        if (options.version) {
+            std::puts("brisklet-cli 1.0");
+            return 0;
+        }
+        return runCli(options);
+    } catch (const UsageError& error) {
+        std::fprintf(stderr, "brisklet-cli: %s\n\n%s", error.what(), cliUsage);
+        return 2;
+    }
+}

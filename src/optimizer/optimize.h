@@ -1,0 +1,10 @@
+#pragma once
+
+#include "optimizer/optimize_options.h"
+
+#include <string>
+
+// The optimization of one page in memory: the bytes are split into lines, the ticked
+// steps run, and the lines come back joined, each followed by CR LF. Bytes from the
+// first NUL on belong to no line.
+std::string optimize(std::string bytes, const OptimizeOptions& options);

@@ -1,0 +1,40 @@
+#include "platform/errors.h"
+
+#include <cerrno>
+
+namespace {
+
+std::string inOutErrorText(int code) {
+    switch (code) {
+    case 2:
+        return "File not found";
+    case 3:
+        return "Invalid filename";
+    case 5:
+        return "File access denied";
+    default:
+        return "I/O error " + std::to_string(code);
+    }
+}
+
+} // namespace
+
+EInOutError::EInOutError(int code) : Exception(inOutErrorText(code)), code_(code) {}
+
+// The report speaks in the codes users know from the desktop's file errors:
+// 2 a name that is gone, 3 a path that cannot be a folder, 5 access refused.
+EInOutError EInOutError::fromErrno(int errnoValue) {
+    switch (errnoValue) {
+    case ENOENT:
+        return EInOutError(2);
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
+        return EInOutError(3);
+    case EACCES:
+    case EPERM:
+        return EInOutError(5);
+    default:
+        return EInOutError(errnoValue);
+    }
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// A file-name mask: pieces split at ";", in order; an empty piece matches nothing.
+std::vector<std::string> splitMask(std::string_view mask);
+
+// Wildcard match of a file name (UTF-8): "*" any run of characters, "?" one character,
+// letters (Latin and Cyrillic) without regard to case.
+bool matchesWildcard(std::string_view name, std::string_view pattern);
+
+// Sorts names alphabetically without regard to case, as the file lists show them; names
+// that differ only in case keep the order of their bytes.
+void sortCaseInsensitive(std::vector<std::string>& names);

@@ -1,0 +1,52 @@
+#include "platform/errors.h"
+#include "platform/file_access.h"
+#include "platform/unique_fd.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+bool fileExists(const std::string& path) {
+    struct stat st {};
+    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+namespace {
+
+// A shared lock stands for "read sharing only": it cannot be taken while a writer holds
+// an exclusive one, and it keeps a writer from taking one while the file is read.
+UniqueFd openSharedForReading(const std::string& path) {
+    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (!fd || ::flock(fd.get(), LOCK_SH | LOCK_NB) != 0)
+        throw EFOpenError(path);
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
+        throw EFOpenError(path);
+    return fd;
+}
+
+std::size_t sizeOf(int fd) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        throw EReadError();
+    return static_cast<std::size_t>(st.st_size);
+}
+
+} // namespace
+
+std::string readWholeFile(const std::string& path) {
+    const UniqueFd fd = openSharedForReading(path);
+    std::string bytes(sizeOf(fd.get()), '\0');
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t got = ::read(fd.get(), bytes.data() + done, bytes.size() - done);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            throw EReadError();
+        done += static_cast<std::size_t>(got);
+    }
+    return bytes;
+}

@@ -1,0 +1,85 @@
+#include "platform/folder_listing.h"
+
+#include "platform/errors.h"
+#include "platform/file_mask.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <dirent.h>
+#include <memory>
+#include <sys/stat.h>
+
+namespace {
+
+using Folder = std::unique_ptr<DIR, int (*)(DIR*)>;
+
+Folder openFolder(const std::string& folder) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr)
+        throw EInOutError::fromErrno(errno);
+    return Folder(dir, ::closedir);
+}
+
+bool isHidden(std::string_view name) {
+    return name.starts_with('.');
+}
+
+// The entry's type, links followed; the folder's own record answers without a stat
+// for most entries.
+bool hasType(const std::string& folder, const dirent& entry, mode_t type) {
+    if (entry.d_type == DT_REG)
+        return type == S_IFREG;
+    if (entry.d_type == DT_DIR)
+        return type == S_IFDIR;
+    if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN)
+        return false;
+    struct stat st {};
+    return ::stat(joinPath(folder, entry.d_name).c_str(), &st) == 0 &&
+           (st.st_mode & S_IFMT) == type;
+}
+
+template <class Take> void forEachVisibleEntry(const std::string& folder, Take&& take) {
+    const Folder dir = openFolder(folder);
+    errno = 0;
+    while (const dirent* entry = ::readdir(dir.get())) {
+        if (!isHidden(entry->d_name))
+            take(*entry);
+        errno = 0;
+    }
+    if (errno != 0)
+        throw EInOutError::fromErrno(errno);
+}
+
+} // namespace
+
+std::string joinPath(const std::string& folder, std::string_view name) {
+    std::string path = folder;
+    if (path.empty() || path.back() != '/')
+        path += '/';
+    path += name;
+    return path;
+}
+
+std::vector<std::string> listMatchingFiles(const std::string& folder, std::string_view mask) {
+    const std::vector<std::string> pieces = splitMask(mask);
+    std::vector<std::string> names;
+    forEachVisibleEntry(folder, [&](const dirent& entry) {
+        const auto matches = std::count_if(pieces.begin(), pieces.end(), [&](const auto& piece) {
+            return matchesWildcard(entry.d_name, piece);
+        });
+        if (matches > 0 && hasType(folder, entry, S_IFREG))
+            names.insert(names.end(), static_cast<std::size_t>(matches), entry.d_name);
+    });
+    sortCaseInsensitive(names);
+    return names;
+}
+
+std::vector<std::string> listSubfolders(const std::string& folder) {
+    std::vector<std::string> names;
+    forEachVisibleEntry(folder, [&](const dirent& entry) {
+        if (hasType(folder, entry, S_IFDIR))
+            names.emplace_back(entry.d_name);
+    });
+    sortCaseInsensitive(names);
+    return names;
+}

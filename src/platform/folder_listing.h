@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The names (without folder) of the folder's files that match the mask, sorted without
+// regard to case. Hidden files and anything that is not a regular file are left out; a
+// file that several pieces of the mask match is listed once for each of them.
+// Throws EInOutError when the folder cannot be read.
+std::vector<std::string> listMatchingFiles(const std::string& folder, std::string_view mask);
+
+// The names of the folder's subfolders, hidden ones left out, sorted without regard to case.
+// Throws EInOutError when the folder cannot be read.
+std::vector<std::string> listSubfolders(const std::string& folder);
+
+// Joins a folder and a name with one slash (none added after a trailing one).
+std::string joinPath(const std::string& folder, std::string_view name);
