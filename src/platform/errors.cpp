@@ -22,14 +22,11 @@ std::string inOutErrorText(int code) {
 EInOutError::EInOutError(int code) : Exception(inOutErrorText(code)), code_(code) {}
 
 // The report speaks in the codes users know from the desktop's file errors:
-// 2 a name that is gone, 3 a path that cannot be a folder, 5 access refused.
+// 3 a folder that is not there, 5 access refused, anything else by its own number.
 EInOutError EInOutError::fromErrno(int errnoValue) {
     switch (errnoValue) {
     case ENOENT:
-        return EInOutError(2);
     case ENOTDIR:
-    case ENAMETOOLONG:
-    case ELOOP:
         return EInOutError(3);
     case EACCES:
     case EPERM:
