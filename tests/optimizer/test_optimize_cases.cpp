@@ -1,0 +1,128 @@
+// Named cases for the pass in memory: the line split, each step alone and the steps together.
+#include "optimizer/optimize.h"
+#include "support/escaped.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Flags {
+    bool trim, empty, comments, breaks;
+};
+constexpr Flags none{false, false, false, false};
+constexpr Flags trimOnly{true, false, false, false};
+constexpr Flags emptyOnly{false, true, false, false};
+constexpr Flags commentsOnly{false, false, true, false};
+constexpr Flags breaksOnly{false, false, false, true};
+constexpr Flags defaults{true, true, true, false};
+constexpr Flags all{true, true, true, true};
+
+struct Case {
+    const char* name;
+    std::string input;
+    Flags flags;
+    std::string expected;
+};
+
+using namespace std::string_literals;
+
+const Case cases[] = {
+    // The line split: every line ends with CR LF on the way out.
+    {"empty_text", "", all, ""},
+    {"empty_text_no_flags", "", none, ""},
+    {"no_line_break", "abc", none, "abc\r\n"},
+    {"lf_ends", "a\nb\n", none, "a\r\nb\r\n"},
+    {"lone_cr_ends", "a\rb\r", none, "a\r\nb\r\n"},
+    {"lf_cr_is_two_breaks", "a\n\rb", none, "a\r\n\r\nb\r\n"},
+    {"cr_cr_lf_is_two_breaks", "a\r\r\nb", none, "a\r\n\r\nb\r\n"},
+    {"final_crlf_adds_no_line", "a\r\n", none, "a\r\n"},
+    {"two_final_crlf_keep_an_empty_line", "a\r\n\r\n", none, "a\r\n\r\n"},
+    {"two_final_crlf_empty_step", "a\r\n\r\n", emptyOnly, "a\r\n"},
+    {"only_breaks", "\r\n\n\r", none, "\r\n\r\n\r\n"},
+    {"nul_ends_the_text", "ab\0cd\r\nef"s, none, "ab\r\n"},
+    {"nul_at_start", "\0abc"s, none, ""},
+
+    // Trim: bytes 0 to 32 go, 160 and everything inside a line stays.
+    {"trim_spaces_and_tabs", " \t a b \t\r\n", trimOnly, "a b\r\n"},
+    {"trim_control_bytes", "\x01\x1F x\x0B\x0C\x20", trimOnly, "x\r\n"},
+    {"trim_keeps_no_break_space", "\xA0 x \xA0", trimOnly, "\xA0 x \xA0\r\n"},
+    {"trim_blank_line_becomes_empty", "a\n \t\nb", trimOnly, "a\r\n\r\nb\r\n"},
+    {"trim_byte_33_stays", "! x !", trimOnly, "! x !\r\n"},
+
+    // Empty lines: empty and blank-only lines go, whether or not trim is on.
+    {"empty_lines_removed", "a\n\n\nb\n", emptyOnly, "a\r\nb\r\n"},
+    {"blank_lines_removed_without_trim", "a\n \t\x01\nb\n", emptyOnly, "a\r\nb\r\n"},
+    {"kept_lines_keep_blanks_without_trim", " a \n\n", emptyOnly, " a \r\n"},
+    {"no_break_space_line_stays", "\xA0\n", defaults, "\xA0\r\n"},
+    {"all_lines_empty", "\n \n\t\n", emptyOnly, ""},
+    {"trim_and_empty", " a \n  \n b", {true, true, false, false}, "a\r\nb\r\n"},
+
+    // Comments.
+    {"comment_inline", "a<!-- x -->b", commentsOnly, "ab\r\n"},
+    {"comment_shortest", "a<!---->b", commentsOnly, "ab\r\n"},
+    {"opener_then_gt", "a<!-->b", commentsOnly, "ab\r\n"},
+    {"opener_then_dash_gt", "a<!--->b", commentsOnly, "ab\r\n"},
+    {"comments_side_by_side", "a<!--1--><!--2-->b", commentsOnly, "ab\r\n"},
+    {"comments_do_not_nest", "a<!-- <!-- x --> y -->b", commentsOnly, "a y -->b\r\n"},
+    {"closer_before_first_opener_stays", "--> a<!--x-->b", commentsOnly, "--> ab\r\n"},
+    {"seam_forms_a_new_opener", "<!<!--x-->--y-->z", commentsOnly, "z\r\n"},
+    {"seam_with_one_byte", "<<!--x-->!--y-->z", commentsOnly, "z\r\n"},
+    {"seam_with_three_bytes", "<!-<!--x-->-y-->z", commentsOnly, "z\r\n"},
+    {"seam_twice", "<!<!<!--a-->--b-->--c-->d", commentsOnly, "d\r\n"},
+    {"comment_across_lines_joins_them", "a<!-- 1\r\n2 -->b\nc", commentsOnly, "ab\r\nc\r\n"},
+    {"comment_only_line_stays_empty", "a\n<!-- x -->\nb", defaults, "a\r\n\r\nb\r\n"},
+    {"blanks_around_comment_stay", "  a <!-- x --> \n", defaults, "a \r\n"},
+    {"unclosed_comment_keeps_rest", "a<!-- x\nb", commentsOnly, "a<!-- x\r\nb\r\n"},
+    {"unclosed_after_closed", "<!--1-->a<!--b", commentsOnly, "a<!--b\r\n"},
+    {"unclosed_at_start", "<!--\n-\n>", commentsOnly, "<!--\r\n-\r\n>\r\n"},
+    {"closer_split_by_line_break", "<!-- --\n> x", commentsOnly, "<!-- --\r\n> x\r\n"},
+    {"marker_in_script", "<script>s='<!--';</script>-->", commentsOnly, "<script>s='\r\n"},
+    {"lone_opener_bytes", "<! -- <!- -->", commentsOnly, "<! -- <!- -->\r\n"},
+
+    // Line breaks.
+    {"line_breaks_join_all", "a\nb\r\nc", breaksOnly, "abc\r\n"},
+    {"line_breaks_keep_empty_lines_out", "a\n\nb", breaksOnly, "ab\r\n"},
+    {"line_breaks_all_empty", "\n\n", breaksOnly, ""},
+    {"line_breaks_after_comment", "a<!--\n-->\nb", {false, false, true, true}, "ab\r\n"},
+    {"everything", "  <p>\n\n<!-- c -->\n  x  \n</p>", all, "<p>x</p>\r\n"},
+};
+
+class OptimizeCase : public testing::TestWithParam<Case> {};
+
+TEST_P(OptimizeCase, GivesExactBytes) {
+    const Case& c = GetParam();
+    const OptimizeOptions options{c.flags.trim, c.flags.empty, c.flags.comments, c.flags.breaks};
+    const std::string got = optimize(c.input, options);
+    EXPECT_EQ(got, c.expected) << "input    " << escaped(c.input) << "\nexpected "
+                               << escaped(c.expected) << "\ngot      " << escaped(got);
+}
+
+INSTANTIATE_TEST_SUITE_P(Named, OptimizeCase, testing::ValuesIn(cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Optimize, DefaultsAreTheTicksAtStart) {
+    const OptimizeOptions options;
+    EXPECT_TRUE(options.trim);
+    EXPECT_TRUE(options.emptyLines);
+    EXPECT_TRUE(options.comments);
+    EXPECT_FALSE(options.lineBreaks);
+}
+
+// The restart-from-the-start reading is quadratic; these inputs would take minutes there
+// and must give the same bytes here.
+TEST(Optimize, ManyCommentsAndSeams) {
+    std::string input;
+    std::string expected;
+    for (int i = 0; i < 20000; ++i) {
+        input += "x<!<!--a-->--b-->";
+        expected += "x";
+    }
+    EXPECT_EQ(optimize(input, {false, false, true, false}), expected + "\r\n");
+}
+
+TEST(Optimize, ManyEmptyLines) {
+    const std::string input = "a" + std::string(200000, '\n') + "b";
+    EXPECT_EQ(optimize(input, {false, true, false, false}), "a\r\nb\r\n");
+}
+
+} // namespace
