@@ -4,6 +4,10 @@
 
 namespace {
 
+std::string numberedText(int code) {
+    return "I/O error " + std::to_string(code);
+}
+
 std::string inOutErrorText(int code) {
     switch (code) {
     case 2:
@@ -13,7 +17,7 @@ std::string inOutErrorText(int code) {
     case 5:
         return "File access denied";
     default:
-        return "I/O error " + std::to_string(code);
+        return numberedText(code);
     }
 }
 
@@ -32,6 +36,7 @@ EInOutError EInOutError::fromErrno(int errnoValue) {
     case EPERM:
         return EInOutError(5);
     default:
-        return EInOutError(errnoValue);
+        // An errno that happens to equal a code above still reads as a plain number.
+        return EInOutError(errnoValue, numberedText(errnoValue));
     }
 }

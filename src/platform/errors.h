@@ -46,5 +46,6 @@ class EInOutError : public Exception {
     int code() const { return code_; }
 
   private:
+    EInOutError(int code, const std::string& text) : Exception(text), code_(code) {}
     int code_;
 };
