@@ -107,6 +107,8 @@ class CliRun {
     }
 
     void runFolder(const std::string& folder) {
+        if (!options_.dryRun)
+            removeStaleTemporaryFiles(folder);
         for (const std::string& name : listMatchingFiles(folder, options_.mask)) {
             const std::string path = joinPath(folder, name);
             // A file that went away since the listing is passed over without a word.

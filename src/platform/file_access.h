@@ -20,5 +20,9 @@ std::string readWholeFile(const std::string& path);
 // or another process holds a lock on it), EWriteError when the bytes cannot be written.
 void saveWholeFile(const std::string& path, std::string_view bytes);
 
-// The prefix of the temporary files the save leaves only when killed in the middle.
-inline constexpr std::string_view temporaryFilePrefix = ".brisklet-";
+// Whether a name is one of the save's hidden temporary files.
+bool isTemporaryFileName(std::string_view name);
+
+// Removes the temporary files that a save killed in the middle left in the folder; a
+// temporary file that a running save still holds stays.
+void removeStaleTemporaryFiles(const std::string& folder);

@@ -60,13 +60,17 @@ std::string folderOf(const std::string& target) {
     return slash == 0 ? "/" : target.substr(0, slash);
 }
 
-std::string randomSuffix() {
+constexpr std::string_view temporaryPrefix = ".brisklet-";
+constexpr std::string_view temporarySuffix = ".tmp";
+constexpr std::size_t temporaryRandomLength = 10;
+constexpr std::string_view temporaryLetters = "abcdefghijklmnopqrstuvwxyz0123456789";
+
+std::string temporaryName() {
     static std::mt19937_64 generator{std::random_device{}()};
-    static constexpr char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    std::string suffix(10, ' ');
-    for (char& c : suffix)
-        c = letters[generator() % (sizeof letters - 1)];
-    return suffix;
+    std::string name(temporaryPrefix);
+    for (std::size_t i = 0; i < temporaryRandomLength; ++i)
+        name += temporaryLetters[generator() % temporaryLetters.size()];
+    return name += temporarySuffix;
 }
 
 struct TemporaryFile {
@@ -78,7 +82,7 @@ struct TemporaryFile {
 // can tell a live one from one left by a killed run. Gives 0 or the errno of the failure.
 int createTemporaryFile(const std::string& folder, TemporaryFile& temporary) {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        temporary.path = folder + "/" + std::string(temporaryFilePrefix) + randomSuffix();
+        temporary.path = folder + "/" + temporaryName();
         temporary.fd.reset(
             ::open(temporary.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
         if (temporary.fd) {
@@ -114,6 +118,14 @@ void replaceThroughTemporary(TemporaryFile& temporary, const std::string& target
 }
 
 } // namespace
+
+bool isTemporaryFileName(std::string_view name) {
+    if (name.size() != temporaryPrefix.size() + temporaryRandomLength + temporarySuffix.size() ||
+        !name.starts_with(temporaryPrefix) || !name.ends_with(temporarySuffix))
+        return false;
+    const std::string_view random = name.substr(temporaryPrefix.size(), temporaryRandomLength);
+    return random.find_first_not_of(temporaryLetters) == std::string_view::npos;
+}
 
 void saveWholeFile(const std::string& path, std::string_view bytes) {
     const std::string target = resolvedTarget(path);
