@@ -1,0 +1,222 @@
+#include "optimizer/optimize.h"
+#include "reference/reference_optimizer.h"
+#include "support/escaped.h"
+
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// A flood of differing inputs would bury the first one, which is usually the clearest.
+constexpr int maxReportedDifferences = 5;
+
+std::vector<OptimizeOptions> allFlagCombinations() {
+    std::vector<OptimizeOptions> combinations;
+    for (unsigned bits = 0; bits < 16; ++bits) {
+        combinations.push_back({.trim = (bits & 1) != 0,
+                                .emptyLines = (bits & 2) != 0,
+                                .comments = (bits & 4) != 0,
+                                .lineBreaks = (bits & 8) != 0});
+    }
+    return combinations;
+}
+
+std::string describe(const OptimizeOptions& options) {
+    return std::string("trim=") + (options.trim ? "1" : "0") +
+           " emptyLines=" + (options.emptyLines ? "1" : "0") +
+           " comments=" + (options.comments ? "1" : "0") +
+           " lineBreaks=" + (options.lineBreaks ? "1" : "0");
+}
+
+// Runs every input under every flag combination through both optimizers and reports the
+// first few differences, each with everything needed to replay it.
+class Comparison {
+  public:
+    void check(const std::string& input) {
+        for (const OptimizeOptions& options : combinations_) {
+            if (reported_ >= maxReportedDifferences) {
+                return;
+            }
+            const std::string expected = referenceOptimize(input, options);
+            const std::string actual = optimize(input, options);
+            if (actual != expected) {
+                ++reported_;
+                const std::string small = shrunk(input, options);
+                ADD_FAILURE() << "input:     " << escaped(input) << "\n"
+                              << "flags:     " << describe(options) << "\n"
+                              << "reference: " << escaped(expected) << "\n"
+                              << "optimize:  " << escaped(actual) << "\n"
+                              << "shrunk:    " << escaped(small) << "\n"
+                              << "reference: " << escaped(referenceOptimize(small, options)) << "\n"
+                              << "optimize:  " << escaped(optimize(small, options));
+            }
+        }
+    }
+
+  private:
+    static bool differs(const std::string& input, const OptimizeOptions& options) {
+        return optimize(input, options) != referenceOptimize(input, options);
+    }
+
+    // A random page that shows a difference is mostly noise; dropping every byte that the
+    // difference does not need leaves an input small enough to reason about.
+    static std::string shrunk(std::string input, const OptimizeOptions& options) {
+        bool progress = true;
+        while (progress) {
+            progress = false;
+            std::size_t i = 0;
+            while (i < input.size()) {
+                std::string candidate = input;
+                candidate.erase(i, 1);
+                if (differs(candidate, options)) {
+                    input = std::move(candidate);
+                    progress = true;
+                } else {
+                    ++i;
+                }
+            }
+        }
+        return input;
+    }
+
+    std::vector<OptimizeOptions> combinations_ = allFlagCombinations();
+    int reported_ = 0;
+};
+
+// The random pages are built from pieces rather than single bytes: comment markers, line
+// ends and blanks have to meet often for the interesting cases (markers sharing dashes,
+// comments spanning lines, markers formed by a deletion) to come up at all.
+class PageGenerator {
+  public:
+    explicit PageGenerator(std::uint32_t seed) : random_(seed) {}
+
+    std::string next() {
+        // Any NUL cuts the page short, so most pages get none and the others only rarely.
+        const bool withNul = below(4) == 0;
+        const std::size_t length = below(301);
+        std::string page;
+        while (page.size() < length) {
+            page += piece(withNul);
+        }
+        page.resize(length);
+        return page;
+    }
+
+  private:
+    std::string piece(bool withNul) {
+        static const std::vector<std::string> markers = {
+            "<!--", "-->", "<!-->", "<!--->", "<!---", "--", "\r\n", "\n\r", "<!", "->",
+        };
+        static const std::string frequent = "<!->\r\n \t<!->\r\n \tabx";
+        const std::uint32_t roll = below(100);
+        if (roll < 20) {
+            return markers[below(static_cast<std::uint32_t>(markers.size()))];
+        }
+        if (roll < 30) {
+            return std::string(1, static_cast<char>(1 + below(32)));
+        }
+        if (roll < 33) {
+            return std::string(1, static_cast<char>(160));
+        }
+        if (withNul && roll < 34) {
+            return std::string(1, '\0');
+        }
+        return std::string(1, frequent[below(static_cast<std::uint32_t>(frequent.size()))]);
+    }
+
+    // Plain modulo on the engine's output, whose sequence the standard fixes, keeps a seed
+    // meaning the same pages with every standard library.
+    std::uint32_t below(std::uint32_t bound) {
+        return static_cast<std::uint32_t>(random_() % bound);
+    }
+
+    std::mt19937 random_;
+};
+
+TEST(AgainstReference, RandomPagesUnderEveryFlagCombination) {
+    Comparison comparison;
+    for (std::uint32_t seed = 1; seed <= 8; ++seed) {
+        PageGenerator pages(seed);
+        for (int i = 0; i < 500; ++i) {
+            SCOPED_TRACE("seed " + std::to_string(seed) + ", page " + std::to_string(i));
+            comparison.check(pages.next());
+        }
+    }
+}
+
+TEST(AgainstReference, EveryByteAtTheStartMiddleAndEndOfALine) {
+    // Each byte stands next to blanks, line ends and comment markers, so that a byte
+    // wrongly taken for a blank, a line end or part of a marker changes the result.
+    const std::vector<std::pair<std::string, std::string>> surroundings = {
+        {"", "ab\r\n x \r\n"}, {" a", "b \r\n\r\n"}, {"ab ", ""},         {"x\r\n", "\r\n\ty"},
+        {"<!", "-->z\r\n"},    {"<!--", "-->\r\n"},  {"a<!-- ", " -->b"}, {"<!-", "->c"},
+        {"-", "->d"},          {"\r", "\n"},         {"\n", "\r"},
+    };
+    Comparison comparison;
+    for (int byte = 0; byte < 256; ++byte) {
+        const char c = static_cast<char>(byte);
+        for (const auto& [before, after] : surroundings) {
+            comparison.check(before + c + after);
+            comparison.check(before + c + c + after);
+        }
+    }
+}
+
+// The reference is only worth comparing with if it is right itself, so it is pinned to
+// hand-worked results first.
+struct ReferenceCase {
+    const char* name;
+    std::string input;
+    OptimizeOptions options;
+    std::string expected;
+};
+
+constexpr OptimizeOptions noFlags{false, false, false, false};
+constexpr OptimizeOptions defaults{};
+constexpr OptimizeOptions allFlags{true, true, true, true};
+constexpr OptimizeOptions onlyEmptyLines{false, true, false, false};
+constexpr OptimizeOptions onlyComments{false, false, true, false};
+
+class ReferenceOptimizer : public testing::TestWithParam<ReferenceCase> {};
+
+TEST_P(ReferenceOptimizer, GivesTheHandWorkedResult) {
+    const ReferenceCase& c = GetParam();
+    EXPECT_EQ(escaped(referenceOptimize(c.input, c.options)), escaped(c.expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HandWorked, ReferenceOptimizer,
+    testing::Values(
+        ReferenceCase{"EmptyText", "", allFlags, ""},
+        ReferenceCase{"NoLineBreak", "abc", noFlags, "abc\r\n"},
+        ReferenceCase{"LoneLineEnds", "a\nb\rc", noFlags, "a\r\nb\r\nc\r\n"},
+        ReferenceCase{"LfCrIsTwoLineEnds", "a\n\rb", noFlags, "a\r\n\r\nb\r\n"},
+        ReferenceCase{"CrCrLfIsTwoLineEnds", "a\r\r\nb", noFlags, "a\r\n\r\nb\r\n"},
+        ReferenceCase{"FinalLineBreakAddsNoLine", "a\r\n", noFlags, "a\r\n"},
+        ReferenceCase{"TwoFinalLineBreaksKeepOneEmptyLine", "a\r\n\r\n", noFlags, "a\r\n\r\n"},
+        ReferenceCase{"NulEndsTheText", std::string("ab\0c\r\nd", 7), noFlags, "ab\r\n"},
+        ReferenceCase{"TrimTakesBytesUpTo32", "\x01\t a \x1F\x20", defaults, "a\r\n"},
+        ReferenceCase{"NoBreakSpaceStays", "\xA0\r\n \xA0 ", defaults, "\xA0\r\n\xA0\r\n"},
+        ReferenceCase{"BlankLinesGoWithoutTrim", "a \r\n \t\r\n\r\n b", onlyEmptyLines,
+                      "a \r\n b\r\n"},
+        ReferenceCase{"CommentOnlyLineStaysEmpty", "a\r\n<!-- x -->\r\nb", defaults,
+                      "a\r\n\r\nb\r\n"},
+        ReferenceCase{"BlanksAroundCommentStay", " <!--x--> ", onlyComments, "  \r\n"},
+        ReferenceCase{"CommentJoinsLines", "a<!--\r\nx\r\n-->b\r\nc", onlyComments, "ab\r\nc\r\n"},
+        ReferenceCase{"AdjacentComments", "a<!--1--><!--2-->b", onlyComments, "ab\r\n"},
+        ReferenceCase{"ShortestComments", "a<!-->b<!--->c", onlyComments, "abc\r\n"},
+        ReferenceCase{"NoNesting", "<!-- <!-- x --> y -->", onlyComments, " y -->\r\n"},
+        ReferenceCase{"CloserBeforeOpenerStays", "--> a <!-- b -->", onlyComments, "--> a \r\n"},
+        ReferenceCase{"DeletionFormsAnOpener", "<!<!--x-->--y-->z", onlyComments, "z\r\n"},
+        ReferenceCase{"UnclosedCommentStays", "a<!--b\r\nc", onlyComments, "a<!--b\r\nc\r\n"},
+        ReferenceCase{"UnclosedAfterClosed", "<!--x-->a<!--b", onlyComments, "a<!--b\r\n"},
+        ReferenceCase{"LineBreaksRunLinesTogether", "ab\r\n cd \r\n\r\nef", allFlags, "abcdef\r\n"},
+        ReferenceCase{"AllLinesEmptyWritesNothing", "\r\n<!--x-->\r\n",
+                      OptimizeOptions{false, false, true, true}, ""}),
+    [](const testing::TestParamInfo<ReferenceCase>& info) { return info.param.name; });
+
+} // namespace

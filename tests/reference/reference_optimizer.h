@@ -1,0 +1,10 @@
+#pragma once
+
+#include "optimizer/optimize_options.h"
+
+#include <string>
+
+// A second, deliberately naive optimizer that follows the rules of the pass word for word,
+// kept only to check the real one against. It is slow on purpose (every search starts at
+// the beginning of the text), so feed it small inputs.
+std::string referenceOptimize(const std::string& bytes, const OptimizeOptions& options);
