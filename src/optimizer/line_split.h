@@ -3,30 +3,49 @@
 #include <cstddef>
 #include <cstring>
 #include <string_view>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+// The first CR or LF in [cursor, end), or end. Pages are scanned sixteen bytes at a time:
+// this search is most of the cost of splitting a large page.
+inline const char* findLineBreak(const char* cursor, const char* end) {
+#ifdef __SSE2__
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    while (end - cursor >= 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cursor));
+        const int hits =
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf)));
+        if (hits != 0)
+            return cursor + __builtin_ctz(static_cast<unsigned>(hits));
+        cursor += 16;
+    }
+#endif
+    while (cursor != end && *cursor != '\r' && *cursor != '\n')
+        ++cursor;
+    return cursor;
+}
 
 // Splits text into lines: CR LF, a lone CR and a lone LF each end one line (so LF CR ends
 // two), a break at the very end adds no empty line, and the text ends at its first NUL.
-// Calls onLine(offset, length, endedByCrLf) for every line in order and returns the number
-// of bytes before the first NUL.
-template <class OnLine> std::size_t splitLines(std::string_view text, OnLine&& onLine) {
+// Calls onLine(line, breakLength) for every line in order, line being a view into text and
+// breakLength the number of bytes of the break that ends it (0 for a last line without one).
+template <class OnLine> void splitLines(std::string_view text, OnLine&& onLine) {
     if (const void* nul = std::memchr(text.data(), '\0', text.size()))
-        text = text.substr(0, static_cast<const char*>(nul) - text.data());
-    const char* const begin = text.data();
-    const char* const end = begin + text.size();
-    const char* cursor = begin;
+        text =
+            text.substr(0, static_cast<std::size_t>(static_cast<const char*>(nul) - text.data()));
+    const char* cursor = text.data();
+    const char* const end = cursor + text.size();
     while (cursor != end) {
-        const char* stop = cursor;
-        while (stop != end && *stop != '\r' && *stop != '\n')
-            ++stop;
+        const char* const stop = findLineBreak(cursor, end);
         const char* next = stop;
         if (next != end && *next == '\r')
             ++next;
-        const bool crLf = next != end && *next == '\n' && next != stop;
         if (next != end && *next == '\n')
             ++next;
-        onLine(static_cast<std::size_t>(cursor - begin), static_cast<std::size_t>(stop - cursor),
-               crLf);
+        onLine(std::string_view(cursor, static_cast<std::size_t>(stop - cursor)),
+               static_cast<std::size_t>(next - stop));
         cursor = next;
     }
-    return text.size();
 }

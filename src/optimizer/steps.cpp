@@ -1,34 +1,38 @@
 #include "optimizer/steps.h"
 
-#include "optimizer/blank_bytes.h"
 #include "optimizer/text_edits.h"
 
 void trimStep(WorkList& list) {
-    const std::size_t count = list.count();
-    for (std::size_t i = 0; i < count; ++i)
-        list.replace(i, trimBlankBytes(list.line(i)));
+    list.trimAllLines();
 }
 
-void emptyLineStep(WorkList& list, bool trimmed) {
-    if (trimmed)
-        list.removeIf([](std::string_view line) { return line.empty(); });
-    else
-        list.removeIf(isBlankLine);
+void emptyLineStep(WorkList& list) {
+    list.removeBlankLines();
 }
 
+// A removed comment begins with "<" and ends with ">", so it never splits a CR LF and the
+// text stays joined.
 void commentStep(WorkList& list) {
-    list.editJoinedText(removeComments);
+    list.editJoinedText(removeComments, WorkList::EditKeeps::JoinedShape);
 }
 
+// The joined text holds no CR or LF outside its CR LF pairs, so without them it is one
+// line, or none when it is empty.
 void lineBreakStep(WorkList& list) {
-    list.editJoinedText(removeCrLfPairs);
+    list.editJoinedText(
+        [](std::string& text) {
+            removeCrLfPairs(text);
+            if (!text.empty())
+                text += "\r\n";
+        },
+        WorkList::EditKeeps::JoinedShape);
 }
 
 void applySteps(WorkList& list, const OptimizeOptions& options) {
     if (options.trim)
         trimStep(list);
     if (options.emptyLines)
-        emptyLineStep(list, options.trim);
+        emptyLineStep(list);
     if (options.comments)
         commentStep(list);
     if (options.lineBreaks)

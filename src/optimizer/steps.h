@@ -4,9 +4,9 @@
 #include "optimizer/work_list.h"
 
 void trimStep(WorkList& list);
-// Drops the lines that are empty or hold only blank bytes; with trimmed set the lines
-// have already lost their blank ends, so only empty lines are looked for.
-void emptyLineStep(WorkList& list, bool trimmed);
+// Drops the lines that are empty or hold only blank bytes. After the trim step a blank
+// line has already become empty, so one rule serves with and without it.
+void emptyLineStep(WorkList& list);
 void commentStep(WorkList& list);
 void lineBreakStep(WorkList& list);
 

@@ -8,6 +8,21 @@ namespace {
 constexpr std::string_view opener = "<!--";
 constexpr std::string_view closer = "-->";
 
+// "!" is rare in pages while "<" opens every tag, so the search looks for the "!".
+std::size_t findOpener(std::string_view text) {
+    std::size_t bang = 1;
+    while (bang < text.size()) {
+        const void* found = std::memchr(text.data() + bang, '!', text.size() - bang);
+        if (found == nullptr)
+            return std::string_view::npos;
+        bang = static_cast<std::size_t>(static_cast<const char*>(found) - text.data());
+        if (text[bang - 1] == '<' && text.substr(bang + 1, 2) == "--")
+            return bang - 1;
+        ++bang;
+    }
+    return std::string_view::npos;
+}
+
 // The text is kept as out = data[0, written) followed by rest = data[read, size); out never
 // holds a whole opener, and written <= read, so both live in the one buffer.
 class CommentRemover {
@@ -46,7 +61,7 @@ class CommentRemover {
             read_ += opener.size() - inOut;
             return true;
         }
-        const std::size_t found = rest().find(opener);
+        const std::size_t found = findOpener(rest());
         const std::size_t kept = found == std::string_view::npos ? rest().size() : found;
         std::memmove(data_ + written_, data_ + read_, kept);
         written_ += kept;

@@ -6,30 +6,38 @@
 #include <string_view>
 #include <vector>
 
-// The list of lines a pass loads, edits and saves. The lines are views into one byte
-// buffer, so trimming a line or dropping lines moves no bytes; the buffer is rebuilt only
-// when the whole text is needed ("joined text": every line followed by CR LF).
-// No line holds a CR, an LF or a NUL.
+// The list of lines a pass loads, edits and saves. No line holds a CR, an LF or a NUL.
+//
+// A large page must pass through with as few sweeps over its bytes as possible, so the
+// list keeps its lines as one text and splits it into line views only when a single line
+// is asked for. Trimming every line and dropping blank lines are noted and done in the
+// one sweep that builds the joined text (every line followed by CR LF).
 class WorkList {
   public:
     void clear();
-    std::size_t count() const { return lines_.size(); }
-    std::string_view line(std::size_t index) const;
-
-    // Line i holds the given bytes; a view into the line itself (a trimmed line) costs
-    // nothing, other bytes are copied.
+    std::size_t count();
+    std::string_view line(std::size_t index);
+    // Line i holds the given bytes (they may be a part of a line of this list).
     void replace(std::size_t index, std::string_view bytes);
+    // Line i goes and every later line moves up one place.
     void remove(std::size_t index);
-    // Removes every line for which keep is false, in one sweep.
     void removeIf(const std::function<bool(std::string_view)>& drop);
+
+    // Every line without its leading and trailing blank bytes.
+    void trimAllLines();
+    // Drops every line that is empty or holds only blank bytes.
+    void removeBlankLines();
 
     // Clears the list and takes the lines of text by the line split.
     void setText(std::string text);
     // The lines joined, each followed by CR LF; valid until the list changes.
     std::string_view joinedText();
-    std::size_t joinedSize() const;
-    // Edits the joined text in place, then takes its lines anew.
-    void editJoinedText(const std::function<void(std::string&)>& edit);
+    std::size_t joinedSize();
+    // Edits the joined text in place and takes its lines anew. An edit that keeps the
+    // text joined (every CR followed by LF, every LF after a CR, a final CR LF) spares
+    // the new split.
+    enum class EditKeeps { AnyShape, JoinedShape };
+    void editJoinedText(const std::function<void(std::string&)>& edit, EditKeeps keeps);
     // Hands the joined text over and leaves the list empty.
     std::string takeJoinedText();
 
@@ -38,9 +46,16 @@ class WorkList {
         std::size_t offset;
         std::size_t length;
     };
-    void makeJoined();
+    template <class OnLine> void forEachPendingLine(OnLine&& onLine) const;
+    void ensureSplit();
+    void takeText(std::string text, bool joined);
 
     std::string bytes_;
+    // When split_, the lines are these views into bytes_; otherwise they are the lines
+    // of bytes_ by the line split, with the pending trim and drop applied.
     std::vector<Span> lines_;
-    bool joined_ = true; // bytes_ is exactly the joined text of lines_
+    bool split_ = false;
+    bool pendingTrim_ = false;
+    bool pendingDropBlank_ = false;
+    bool joined_ = true; // bytes_ is exactly the joined text of the lines
 };

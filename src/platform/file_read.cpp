@@ -38,7 +38,11 @@ std::size_t sizeOf(int fd) {
 
 std::string readWholeFile(const std::string& path) {
     const UniqueFd fd = openSharedForReading(path);
-    std::string bytes(sizeOf(fd.get()), '\0');
+    const std::size_t size = sizeOf(fd.get());
+    std::string bytes;
+    // Room for the CR LF that the pass adds after a last line without a break.
+    bytes.reserve(size + 2);
+    bytes.resize(size);
     std::size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t got = ::read(fd.get(), bytes.data() + done, bytes.size() - done);

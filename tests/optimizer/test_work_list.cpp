@@ -5,7 +5,7 @@
 
 namespace {
 
-std::vector<std::string> linesOf(const WorkList& list) {
+std::vector<std::string> linesOf(WorkList& list) {
     std::vector<std::string> lines;
     for (std::size_t i = 0; i < list.count(); ++i)
         lines.emplace_back(list.line(i));
@@ -53,7 +53,7 @@ TEST(WorkList, EditJoinedTextTakesLinesAnew) {
     WorkList list;
     list.setText(" x \ny");
     list.replace(0, "x");
-    list.editJoinedText([](std::string& text) { text += "z\r"; });
+    list.editJoinedText([](std::string& text) { text += "z\r"; }, WorkList::EditKeeps::AnyShape);
     EXPECT_EQ(linesOf(list), (Lines{"x", "y", "z"}));
 }
 
@@ -67,6 +67,35 @@ TEST(WorkList, TakeAndClearLeaveItEmpty) {
     list.clear();
     EXPECT_EQ(list.count(), 0u);
     EXPECT_EQ(list.joinedSize(), 0u);
+}
+
+} // namespace
+
+namespace {
+
+// Trim and drop are noted while the list is one text and done at once on a split list;
+// both ways must give the same lines.
+TEST(WorkList, TrimAndDropBeforeAndAfterSplitting) {
+    const std::string text = " a \n\n\t\n b\x01\r\n\xA0";
+    for (const bool splitFirst : {false, true}) {
+        WorkList list;
+        list.setText(text);
+        if (splitFirst) {
+            EXPECT_EQ(list.count(), 5u);
+        }
+        list.trimAllLines();
+        list.removeBlankLines();
+        EXPECT_EQ(list.joinedSize(), 9u);
+        EXPECT_EQ(linesOf(list), (Lines{"a", "b", "\xA0"})) << "split first " << splitFirst;
+        EXPECT_EQ(list.joinedText(), "a\r\nb\r\n\xA0\r\n");
+    }
+}
+
+TEST(WorkList, DropWithoutTrimKeepsBlanksOfKeptLines) {
+    WorkList list;
+    list.setText(" a \n \n");
+    list.removeBlankLines();
+    EXPECT_EQ(list.joinedText(), " a \r\n");
 }
 
 } // namespace
