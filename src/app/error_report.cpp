@@ -1,0 +1,16 @@
+#include "app/error_report.h"
+
+#include "app/application_title.h"
+#include "app/error_text.h"
+
+#include <QMessageBox>
+#include <QWidget>
+
+void showErrorReport(std::string_view message) {
+    // A list still holding the mouse after a press would swallow the clicks on the box.
+    if (QWidget* grabber = QWidget::mouseGrabber())
+        grabber->releaseMouse();
+    const std::string text = errorReportText(message);
+    QMessageBox::critical(nullptr, applicationTitle(),
+                          QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size())));
+}

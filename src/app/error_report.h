@@ -1,0 +1,7 @@
+#pragma once
+
+#include <string_view>
+
+// Shows an error that has ended a command: the stop icon, the program's title as caption,
+// the message with the full-stop rule of errorReportText, one OK button.
+void showErrorReport(std::string_view message);

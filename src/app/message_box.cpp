@@ -1,0 +1,15 @@
+#include "app/message_box.h"
+
+#include "app/application_title.h"
+
+#include <QMessageBox>
+
+void messageBox(const QString& text) {
+    // No parent: the box is centred on the screen and keeps every window of the program
+    // disabled while it is open.
+    QMessageBox box(QMessageBox::NoIcon, applicationTitle(), text, QMessageBox::Ok);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.setDefaultButton(QMessageBox::Ok);
+    box.setEscapeButton(QMessageBox::Ok);
+    box.exec();
+}

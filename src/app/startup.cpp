@@ -1,0 +1,40 @@
+#include "app/startup.h"
+
+#include "app/dispatch.h"
+#include "app/main_window_role.h"
+#include "ui/Unit1.h"
+#include "ui/Unit2.h"
+#include "ui/Unit3.h"
+
+#include <QApplication>
+#include <QIcon>
+
+namespace {
+
+// MAINICON: one 16 and one 32 pixel image; the windows have no icon of their own.
+QIcon mainIcon() {
+    QIcon icon;
+    icon.addFile(QStringLiteral(":/icons/mainicon-16.png"), QSize(16, 16));
+    icon.addFile(QStringLiteral(":/icons/mainicon-32.png"), QSize(32, 32));
+    return icon;
+}
+
+} // namespace
+
+void createWindows() {
+    QApplication::setWindowIcon(mainIcon());
+    Form1 = new TForm1;
+    dispatch([] { Form1->FormCreate(); })();
+    Form2 = new TForm2;
+    Form3 = new TForm3;
+    new MainWindowRole(Form1, {Form2, Form3});
+}
+
+void destroyWindows() {
+    delete Form3;
+    Form3 = nullptr;
+    delete Form2;
+    Form2 = nullptr;
+    delete Form1;
+    Form1 = nullptr;
+}

@@ -1,0 +1,177 @@
+#include "platform/drives.h"
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <cstdlib>
+#include <dirent.h>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <sys/stat.h>
+
+namespace {
+
+// The mount table writes a blank, a tab, a newline and a backslash as \ooo.
+std::string decodeOctalEscapes(std::string_view field) {
+    std::string out;
+    for (std::size_t i = 0; i < field.size(); ++i) {
+        const bool escape = field[i] == '\\' && i + 3 < field.size() &&
+                            std::all_of(field.begin() + i + 1, field.begin() + i + 4,
+                                        [](char c) { return c >= '0' && c <= '7'; });
+        if (escape) {
+            out += static_cast<char>(std::stoi(std::string(field.substr(i + 1, 3)), nullptr, 8));
+            i += 3;
+        } else {
+            out += field[i];
+        }
+    }
+    return out;
+}
+
+// /dev/disk/by-label writes unsafe bytes of a label as \xHH.
+std::string decodeHexEscapes(std::string_view name) {
+    std::string out;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        if (name.substr(i, 2) == "\\x" && i + 4 <= name.size()) {
+            out += static_cast<char>(std::stoi(std::string(name.substr(i + 2, 2)), nullptr, 16));
+            i += 3;
+        } else {
+            out += name[i];
+        }
+    }
+    return out;
+}
+
+std::string lowerAscii(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+std::string readFileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string realPath(const std::string& path) {
+    char buffer[PATH_MAX];
+    return ::realpath(path.c_str(), buffer) != nullptr ? std::string(buffer) : std::string();
+}
+
+bool isFolder(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Device node (resolved) -> volume label, from the links udev keeps.
+std::map<std::string, std::string> volumeLabels() {
+    const std::string folder = "/dev/disk/by-label";
+    std::map<std::string, std::string> labels;
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr)
+        return labels;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string device = realPath(folder + "/" + entry->d_name);
+        if (entry->d_name[0] != '.' && !device.empty())
+            labels[device] = decodeHexEscapes(entry->d_name);
+    }
+    ::closedir(dir);
+    return labels;
+}
+
+// The block device's removable flag; a partition takes its disk's flag.
+bool isRemovableDevice(const std::string& device) {
+    if (!device.starts_with("/dev/"))
+        return false;
+    const std::string block = "/sys/class/block/" + device.substr(device.rfind('/') + 1);
+    std::string flag = readFileText(block + "/removable");
+    if (flag.empty())
+        flag = readFileText(block + "/../removable");
+    return flag.starts_with('1');
+}
+
+} // namespace
+
+std::vector<Mount> parseMounts(std::string_view table) {
+    std::vector<Mount> mounts;
+    std::istringstream lines{std::string(table)};
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream fields(line);
+        Mount mount;
+        if (fields >> mount.source >> mount.mountPoint >> mount.fileSystem) {
+            mount.source = decodeOctalEscapes(mount.source);
+            mount.mountPoint = decodeOctalEscapes(mount.mountPoint);
+            mounts.push_back(std::move(mount));
+        }
+    }
+    return mounts;
+}
+
+bool isPseudoFileSystem(std::string_view fileSystem) {
+    static constexpr std::array<std::string_view, 22> pseudo = {
+        "proc",      "sysfs",      "cgroup",    "cgroup2",        "devpts",      "devtmpfs",
+        "mqueue",    "debugfs",    "tracefs",   "securityfs",     "pstore",      "bpf",
+        "configfs",  "fusectl",    "hugetlbfs", "autofs",         "binfmt_misc", "efivarfs",
+        "selinuxfs", "rpc_pipefs", "nsfs",      "fuse.gvfsd-fuse"};
+    return std::find(pseudo.begin(), pseudo.end(), fileSystem) != pseudo.end();
+}
+
+DriveKind driveKind(std::string_view fileSystem, bool removable) {
+    static constexpr std::array<std::string_view, 14> network = {
+        "nfs", "nfs4", "cifs",      "smb3",  "smbfs",      "ncpfs",       "afs",
+        "9p",  "ceph", "glusterfs", "davfs", "fuse.sshfs", "fuse.rclone", "fuse.s3fs"};
+    if (std::find(network.begin(), network.end(), fileSystem) != network.end())
+        return DriveKind::Network;
+    if (fileSystem == "iso9660" || fileSystem == "udf")
+        return DriveKind::CdRom;
+    if (fileSystem == "tmpfs" || fileSystem == "ramfs")
+        return DriveKind::RamDisk;
+    return removable ? DriveKind::Removable : DriveKind::Fixed;
+}
+
+std::string driveText(const Mount& mount, DriveKind kind, std::string_view label) {
+    if (kind == DriveKind::Network)
+        return mount.mountPoint + " " + lowerAscii(mount.source);
+    return mount.mountPoint + " [" + lowerAscii(label) + "]";
+}
+
+int driveOfFolder(const std::vector<Drive>& drives, std::string_view folder) {
+    int best = -1;
+    for (std::size_t i = 0; i < drives.size(); ++i) {
+        const std::string& root = drives[i].root;
+        const bool contains =
+            folder.starts_with(root) &&
+            (folder.size() == root.size() || root.ends_with('/') || folder[root.size()] == '/');
+        if (contains && (best < 0 || root.size() > drives[best].root.size()))
+            best = static_cast<int>(i);
+    }
+    return best;
+}
+
+std::vector<Drive> listDrives() {
+    // A later mount on the same point hides the earlier one, so the last one counts.
+    std::map<std::string, Mount> visible;
+    for (Mount& mount : parseMounts(readFileText("/proc/self/mounts")))
+        if (!isPseudoFileSystem(mount.fileSystem))
+            visible[mount.mountPoint] = std::move(mount);
+
+    const std::map<std::string, std::string> labels = volumeLabels();
+    std::vector<Drive> drives;
+    for (const auto& [mountPoint, mount] : visible) {
+        // Containers bind single files (/etc/hosts); those are no volumes to browse.
+        if (!isFolder(mountPoint))
+            continue;
+        const std::string device = mount.source.starts_with('/') ? realPath(mount.source) : "";
+        const DriveKind kind = driveKind(mount.fileSystem, isRemovableDevice(device));
+        const auto label = labels.find(device);
+        drives.push_back(
+            {mountPoint, driveText(mount, kind, label != labels.end() ? label->second : ""), kind});
+    }
+    return drives;
+}

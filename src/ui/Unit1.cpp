@@ -1,0 +1,234 @@
+#include "ui/Unit1.h"
+
+#include "app/dispatch.h"
+#include "app/message_box.h"
+#include "optimizer/optimization_pass.h"
+#include "optimizer/optimize_options.h"
+#include "platform/drives.h"
+#include "platform/file_access.h"
+#include "platform/folder_listing.h"
+#include "platform/folder_path.h"
+#include "ui/directory_list_box.h"
+#include "ui/drive_combo_box.h"
+#include "ui/file_list_box.h"
+#include "ui/key_preview.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
+#include <QToolButton>
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+const QColor navy(0, 0, 128);
+const QColor maskBackground(224, 224, 224);
+
+// Asks for the classic dialog font; where it is missing, the desktop's sans-serif stands in
+// at the same 11 pixels.
+QFont windowFont() {
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(11);
+    return font;
+}
+
+template <class Control> Control* place(Control* control, const char* name, QRect geometry) {
+    control->setObjectName(QLatin1String(name));
+    control->setGeometry(geometry);
+    return control;
+}
+
+void setBackground(QWidget* control, const QColor& colour) {
+    QPalette palette = control->palette();
+    palette.setColor(QPalette::Base, colour);
+    control->setPalette(palette);
+}
+
+} // namespace
+
+TForm1::TForm1(QWidget* parent) : QWidget(parent) {
+    setUpWindow();
+    createPathGroup();
+    createListControls();
+    createOptionsGroup();
+    createToolBar();
+    setTabOrderChain();
+    keyPreview = new KeyPreview(this);
+    connectHandlers();
+}
+
+void TForm1::setUpWindow() {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Brisklet  ver 1.0"));
+    // Fixed single border: a close box and a minimize button, no maximize.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(330, 373);
+    setFont(windowFont());
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, colours.color(QPalette::Button));
+    for (const QPalette::ColorRole role :
+         {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::PlaceholderText})
+        colours.setColor(role, navy);
+    setPalette(colours);
+    setAutoFillBackground(true);
+}
+
+void TForm1::createPathGroup() {
+    GBox_Path = place(new QGroupBox(QStringLiteral("  Папка с файлами  "), this), "GBox_Path",
+                      {8, 8, 312, 220});
+    // Three lines, so that "Папка" stands beside the path field and "Тип" beside the mask.
+    Lab_Path =
+        place(new QLabel(QStringLiteral("Папка\n\nТип"), GBox_Path), "Lab_Path", {16, 160, 50, 46});
+    Lab_Path->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+
+    Edit_Path = place(new QLineEdit(GBox_Path), "Edit_Path", {60, 160, 236, 22});
+    Edit_Path->setReadOnly(true);
+    setBackground(Edit_Path, palette().color(QPalette::Window));
+
+    Edit_Mask =
+        place(new QLineEdit(QStringLiteral("*.htm*"), GBox_Path), "Edit_Mask", {60, 186, 92, 22});
+    Edit_Mask->setMaxLength(8);
+    setBackground(Edit_Mask, maskBackground);
+
+    Lab_Count = place(new QLabel(GBox_Path), "Lab_Count", {160, 186, 136, 22});
+    Lab_Count->setAlignment(Qt::AlignCenter);
+}
+
+void TForm1::createListControls() {
+    FLBox = place(new FileListBox(GBox_Path), "FLBox", {160, 24, 136, 127});
+    DLBox = place(new DirectoryListBox(GBox_Path), "DLBox", {16, 50, 136, 100});
+    DLBox->setFileList(FLBox);
+    DCBox = place(new DriveComboBox(GBox_Path), "DCBox", {16, 24, 136, 22});
+    DCBox->setDirList(DLBox);
+    DCBox->setDrives(listDrives());
+}
+
+void TForm1::createOptionsGroup() {
+    GBox_Opt =
+        place(new QGroupBox(QStringLiteral("  Действия  "), this), "GBox_Opt", {8, 232, 312, 104});
+    const auto addCheckBox = [this](const char* name, const QString& caption, int top,
+                                    bool ticked) {
+        auto* box = place(new QCheckBox(caption, GBox_Opt), name, {16, top, 280, 16});
+        box->setChecked(ticked);
+        return box;
+    };
+    CBox_Probels = addCheckBox("CBox_Probels",
+                               QStringLiteral("Убрать ведущие и ведомые пробелы строк"), 24, true);
+    CBox_Empty = addCheckBox("CBox_Empty", QStringLiteral("Убрать пустые строки"), 40, true);
+    CBox_Comments = addCheckBox("CBox_Comments", QStringLiteral("Убрать комментарии"), 56, true);
+    CBox_Return =
+        addCheckBox("CBox_Return", QStringLiteral("Убрать символы перевода строки"), 72, false);
+}
+
+void TForm1::createToolBar() {
+    ToolBar1 = place(new QWidget(this), "ToolBar1", {16, 344, 296, 22});
+    struct Button {
+        QToolButton** member;
+        const char* name;
+        const char* picture;
+        QString hint;
+    };
+    const Button buttons[] = {
+        {&TBut_All, "TBut_All", "optimize-all", QStringLiteral("Оптимизировать все файлы")},
+        {&TBut_One, "TBut_One", "optimize-one", QStringLiteral("Оптимизировать выбранный файл")},
+        {&TBut_Brauz, "TBut_Brauz", "browser", QStringLiteral("Просмотр в обозревателе")},
+        {&TBut_Text, "TBut_Text", "text", QStringLiteral("Просмотр текста")},
+        {&TBut_Help, "TBut_Help", "help", QStringLiteral("Помощь")},
+        {&TBut_Close, "TBut_Close", "close", QStringLiteral("Закрыть")},
+    };
+    // Three pairs: 8 pixels inside a pair, 16 between pairs; the gaps are empty labels.
+    int left = 0;
+    for (int i = 0; i < 6; ++i) {
+        if (i > 0) {
+            const int gap = i % 2 == 1 ? 8 : 16;
+            place(new QLabel(ToolBar1), qPrintable(QStringLiteral("Lab_Sep%1").arg(i)),
+                  {left, 0, gap, 22});
+            left += gap;
+        }
+        auto* button = place(new QToolButton(ToolBar1), buttons[i].name, {left, 0, 40, 22});
+        button->setAutoRaise(true);
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setIconSize(QSize(20, 16));
+        button->setIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(buttons[i].picture)));
+        button->setToolTip(buttons[i].hint);
+        *buttons[i].member = button;
+        left += 40;
+    }
+}
+
+void TForm1::setTabOrderChain() {
+    QWidget* const order[] = {FLBox,        Edit_Path,  Edit_Mask,     DCBox,      DLBox,
+                              CBox_Probels, CBox_Empty, CBox_Comments, CBox_Return};
+    for (std::size_t i = 0; i + 1 < std::size(order); ++i)
+        setTabOrder(order[i], order[i + 1]);
+    // The file list has the focus once the window is active.
+    FLBox->setFocus();
+}
+
+void TForm1::connectHandlers() {
+    connect(TBut_One, &QToolButton::clicked, this, dispatch([this] { TBut_OneClick(); }));
+    connect(Edit_Mask, &QLineEdit::textChanged, this, dispatch([this] { Edit_MaskChange(); }));
+    connect(DLBox, &DirectoryListBox::openRequested, this,
+            dispatch([this] { DLBox->openHighlighted(); }));
+    connect(DLBox, &DirectoryListBox::changed, this, dispatch([this] {
+                DCBox->followFolder(DLBox->folder());
+                DLBoxChange();
+            }));
+    connect(DCBox, &QComboBox::activated, this,
+            dispatch([this](int index) { DCBox->chooseDrive(index); }));
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+    if (!centred_) {
+        centred_ = true;
+        move(screen()->availableGeometry().center() - rect().center());
+    }
+    QWidget::showEvent(event);
+}
+
+void TForm1::FormCreate() {
+    DLBox->openFolder(workingFolder());
+    if (FLBox->count() > 0)
+        FLBox->setCurrentRow(0);
+}
+
+std::string TForm1::SelectedFile() const {
+    const std::string name = FLBox->selectedName();
+    return name.empty() ? std::string() : joinPath(FLBox->folder(), name);
+}
+
+void TForm1::DLBoxChange() {
+    Edit_Path->setText(QString::fromLocal8Bit(DLBox->folder().c_str()));
+    Lab_Count->setText(QStringLiteral("Всего %1 файлов").arg(FLBox->count()));
+}
+
+void TForm1::Edit_MaskChange() {
+    FLBox->setMask(Edit_Mask->text().toLocal8Bit().toStdString());
+}
+
+void TForm1::TBut_OneClick() {
+    const std::string path = SelectedFile();
+    if (!fileExists(path)) {
+        if (Tag == 0)
+            messageBox(QStringLiteral("Выбери файл для оптимизации !"));
+        return;
+    }
+    runOptimizationPass(workList_, path, checkedOptions());
+}
+
+// Each pass reads the ticks anew; the window takes no input while the pass runs, so
+// reading them once before the steps sees what each step would see.
+OptimizeOptions TForm1::checkedOptions() const {
+    OptimizeOptions options;
+    options.trim = CBox_Probels->isChecked();
+    options.emptyLines = CBox_Empty->isChecked();
+    options.comments = CBox_Comments->isChecked();
+    options.lineBreaks = CBox_Return->isChecked();
+    return options;
+}

@@ -1,0 +1,25 @@
+#include "ui/key_preview.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+
+KeyPreview::KeyPreview(QWidget* window) : QObject(window), window_(window) {
+    window->installEventFilter(this);
+    for (QWidget* control : window->findChildren<QWidget*>())
+        control->installEventFilter(this);
+}
+
+bool KeyPreview::eventFilter(QObject* watched, QEvent* event) {
+    // A key goes to the focused control (the window itself when none has the focus) and,
+    // when that control leaves it, on to its parents, each passing this filter again: only
+    // the first receiver counts.
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        QWidget* firstReceiver = QApplication::focusWidget();
+        if (firstReceiver == nullptr)
+            firstReceiver = window_;
+        if (watched == firstReceiver && !key->text().isEmpty())
+            emit keyTyped(key->text().front());
+    }
+    return QObject::eventFilter(watched, event);
+}
