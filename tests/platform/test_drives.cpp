@@ -1,0 +1,81 @@
+#include "platform/drives.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Drives, ParsesTheMountTableWithItsEscapes) {
+    const std::vector<Mount> mounts = parseMounts("/dev/sda1 / ext4 rw,relatime 0 0\n"
+                                                  "proc /proc proc rw 0 0\n"
+                                                  "/dev/sdb1 /media/My\\040Stick vfat rw 0 0\n"
+                                                  "//server/share /mnt/tab\\011x cifs rw 0 0\n"
+                                                  "broken-line\n");
+    ASSERT_EQ(mounts.size(), 4u);
+    EXPECT_EQ(mounts[0].source, "/dev/sda1");
+    EXPECT_EQ(mounts[0].mountPoint, "/");
+    EXPECT_EQ(mounts[0].fileSystem, "ext4");
+    EXPECT_EQ(mounts[2].mountPoint, "/media/My Stick");
+    EXPECT_EQ(mounts[3].mountPoint, "/mnt/tab\tx");
+    EXPECT_EQ(mounts[3].fileSystem, "cifs");
+}
+
+TEST(Drives, PseudoFileSystemsAreNoDrives) {
+    for (const char* type : {"proc", "sysfs", "cgroup", "cgroup2", "devpts", "mqueue"})
+        EXPECT_TRUE(isPseudoFileSystem(type)) << type;
+    for (const char* type : {"ext4", "btrfs", "vfat", "tmpfs", "nfs4", "iso9660", "overlay"})
+        EXPECT_FALSE(isPseudoFileSystem(type)) << type;
+}
+
+TEST(Drives, KindFollowsTheFileSystemThenTheRemovableFlag) {
+    struct Case {
+        const char* fileSystem;
+        bool removable;
+        DriveKind kind;
+    };
+    const Case cases[] = {
+        {"ext4", false, DriveKind::Fixed},         {"vfat", true, DriveKind::Removable},
+        {"nfs", false, DriveKind::Network},        {"cifs", false, DriveKind::Network},
+        {"fuse.sshfs", false, DriveKind::Network}, {"iso9660", true, DriveKind::CdRom},
+        {"udf", false, DriveKind::CdRom},          {"tmpfs", false, DriveKind::RamDisk},
+        {"ramfs", false, DriveKind::RamDisk},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(driveKind(c.fileSystem, c.removable), c.kind) << c.fileSystem;
+}
+
+TEST(Drives, TextShowsTheLowerCaseLabelOrTheNetworkSource) {
+    const Mount disk{"/dev/sda1", "/home", "ext4"};
+    EXPECT_EQ(driveText(disk, DriveKind::Fixed, "SYSTEM"), "/home [system]");
+    EXPECT_EQ(driveText(disk, DriveKind::Fixed, ""), "/home []");
+    const Mount share{"//Server/Share", "/mnt/web", "cifs"};
+    EXPECT_EQ(driveText(share, DriveKind::Network, "ignored"), "/mnt/web //server/share");
+}
+
+TEST(Drives, AFolderBelongsToTheLongestRootThatHoldsIt) {
+    const std::vector<Drive> drives = {
+        {"/", "/ []", DriveKind::Fixed},
+        {"/home", "/home []", DriveKind::Fixed},
+        {"/home/web", "/home/web []", DriveKind::Network},
+    };
+    EXPECT_EQ(driveOfFolder(drives, "/"), 0);
+    EXPECT_EQ(driveOfFolder(drives, "/etc"), 0);
+    EXPECT_EQ(driveOfFolder(drives, "/home"), 1);
+    EXPECT_EQ(driveOfFolder(drives, "/homework"), 0);
+    EXPECT_EQ(driveOfFolder(drives, "/home/web/site"), 2);
+    EXPECT_EQ(driveOfFolder({}, "/home"), -1);
+}
+
+TEST(Drives, TheRealListHoldsTheRootSortedAndWithoutPseudoSystems) {
+    const std::vector<Drive> drives = listDrives();
+    ASSERT_FALSE(drives.empty());
+    EXPECT_EQ(drives.front().root, "/");
+    for (std::size_t i = 1; i < drives.size(); ++i)
+        EXPECT_LT(drives[i - 1].root, drives[i].root);
+    for (const Drive& drive : drives) {
+        EXPECT_NE(drive.root, "/proc");
+        EXPECT_NE(drive.root, "/sys");
+        EXPECT_TRUE(drive.text.starts_with(drive.root + " ")) << drive.text;
+    }
+}
+
+} // namespace

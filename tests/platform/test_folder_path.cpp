@@ -1,0 +1,62 @@
+#include "platform/errors.h"
+#include "platform/folder_path.h"
+#include "support/temp_folder.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+std::string enterError(const std::string& folder) {
+    try {
+        enterFolder(folder);
+    } catch (const EInOutError& error) {
+        return error.what();
+    }
+    return "entered";
+}
+
+TEST(FolderPath, EnteringGivesTheFullPathAsTheSystemWritesIt) {
+    TempFolder folder;
+    ::mkdir(folder.file("sub").c_str(), 0755);
+    ::symlink("sub", folder.file("link").c_str());
+    const std::string real = enterFolder(folder.path());
+    EXPECT_EQ(enterFolder(folder.path() + "/sub/"), real + "/sub");
+    EXPECT_EQ(enterFolder(folder.path() + "/sub/.."), real);
+    EXPECT_EQ(enterFolder(folder.path() + "/link"), real + "/sub");
+    EXPECT_EQ(enterFolder("/"), "/");
+}
+
+TEST(FolderPath, AFolderThatCannotBeEnteredGivesTheErrorOfItsKind) {
+    TempFolder folder;
+    folder.write("file.htm", "x");
+    EXPECT_EQ(enterError(folder.file("missing")), "Invalid filename");
+    EXPECT_EQ(enterError(folder.file("file.htm")), "Invalid filename");
+    if (::geteuid() != 0) { // root may enter any folder
+        ::mkdir(folder.file("closed").c_str(), 0);
+        EXPECT_EQ(enterError(folder.file("closed")), "File access denied");
+    }
+}
+
+TEST(FolderPath, TheChainRunsFromTheRootDown) {
+    const std::vector<FolderLevel> chain = folderChain("/home/web/site");
+    ASSERT_EQ(chain.size(), 4u);
+    EXPECT_EQ(chain[0].path, "/");
+    EXPECT_EQ(chain[0].name, "/");
+    EXPECT_EQ(chain[1].path, "/home");
+    EXPECT_EQ(chain[1].name, "home");
+    EXPECT_EQ(chain[3].path, "/home/web/site");
+    EXPECT_EQ(chain[3].name, "site");
+    EXPECT_EQ(folderChain("/").size(), 1u);
+}
+
+TEST(FolderPath, TheWorkingFolderIsWhereTheProgramRuns) {
+    TempFolder folder;
+    const std::string before = workingFolder();
+    ASSERT_EQ(::chdir(folder.path().c_str()), 0);
+    EXPECT_EQ(workingFolder(), enterFolder(folder.path()));
+    ASSERT_EQ(::chdir(before.c_str()), 0);
+}
+
+} // namespace
