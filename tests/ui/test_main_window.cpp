@@ -1,0 +1,239 @@
+#include "support/temp_folder.h"
+#include "ui/directory_list_box.h"
+#include "ui/file_list_box.h"
+#include "ui/key_preview.h"
+#include "widget_test_support.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QToolButton>
+#include <sys/stat.h>
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase() { quietOffscreen(); }
+
+    void titleAndWindow() {
+        TempFolder folder;
+        const auto form = startedForm(folder.path());
+        QCOMPARE(form->windowTitle(), QStringLiteral("Brisklet  ver 1.0"));
+        QCOMPARE(form->size(), QSize(330, 373));
+        QCOMPARE(form->minimumSize(), QSize(330, 373));
+        QCOMPARE(form->maximumSize(), QSize(330, 373));
+        QVERIFY(!(form->windowFlags() & Qt::WindowMaximizeButtonHint));
+        QVERIFY(form->windowFlags() & Qt::WindowMinimizeButtonHint);
+        QCOMPARE(form->font().pixelSize(), 11);
+        QCOMPARE(form->palette().color(QPalette::WindowText), QColor(0, 0, 128));
+        QCOMPARE(form->palette().color(QPalette::Window),
+                 QApplication::palette().color(QPalette::Button));
+        QCOMPARE(form->Edit_Mask->palette().color(QPalette::Base), QColor(224, 224, 224));
+        QCOMPARE(form->Tag, 0);
+        // Centred on the screen at its first showing.
+        const QPoint screenCentre = form->screen()->availableGeometry().center();
+        QVERIFY2((form->frameGeometry().center() - screenCentre).manhattanLength() <=
+                     4, // offscreen adds a 2-pixel frame
+                 qPrintable(QStringLiteral("window centre %1,%2, screen centre %3,%4")
+                                .arg(form->frameGeometry().center().x())
+                                .arg(form->frameGeometry().center().y())
+                                .arg(screenCentre.x())
+                                .arg(screenCentre.y())));
+    }
+
+    void controlsAndTheirPlaces_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("parent");
+        QTest::addColumn<QRect>("geometry");
+        const auto row = [](const char* name, const char* parent, QRect geometry) {
+            QTest::newRow(name) << QString(name) << QString(parent) << geometry;
+        };
+        row("GBox_Path", "Form1", {8, 8, 312, 220});
+        row("DLBox", "GBox_Path", {16, 50, 136, 100});
+        row("FLBox", "GBox_Path", {160, 24, 136, 127});
+        row("Lab_Path", "GBox_Path", {16, 160, 50, 46});
+        row("Edit_Path", "GBox_Path", {60, 160, 236, 22});
+        row("Edit_Mask", "GBox_Path", {60, 186, 92, 22});
+        row("Lab_Count", "GBox_Path", {160, 186, 136, 22});
+        row("GBox_Opt", "Form1", {8, 232, 312, 104});
+        row("CBox_Probels", "GBox_Opt", {16, 24, 280, 16});
+        row("CBox_Empty", "GBox_Opt", {16, 40, 280, 16});
+        row("CBox_Comments", "GBox_Opt", {16, 56, 280, 16});
+        row("CBox_Return", "GBox_Opt", {16, 72, 280, 16});
+        row("ToolBar1", "Form1", {16, 344, 296, 22});
+        row("TBut_All", "ToolBar1", {0, 0, 40, 22});
+        row("TBut_One", "ToolBar1", {48, 0, 40, 22});
+        row("TBut_Brauz", "ToolBar1", {104, 0, 40, 22});
+        row("TBut_Text", "ToolBar1", {152, 0, 40, 22});
+        row("TBut_Help", "ToolBar1", {208, 0, 40, 22});
+        row("TBut_Close", "ToolBar1", {256, 0, 40, 22});
+    }
+    void controlsAndTheirPlaces() {
+        QFETCH(QString, name);
+        QFETCH(QString, parent);
+        QFETCH(QRect, geometry);
+        TempFolder folder;
+        const auto form = startedForm(folder.path());
+        const auto* control = form->findChild<QWidget*>(name);
+        QVERIFY(control != nullptr);
+        QCOMPARE(control->parentWidget()->objectName(), parent);
+        QCOMPARE(control->geometry(), geometry);
+    }
+
+    void theWindowHoldsOnlyItsThreeGroups() {
+        TempFolder folder;
+        const auto form = startedForm(folder.path());
+        QStringList children;
+        for (const QWidget* child : form->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            children << child->objectName();
+        QCOMPARE(children, QStringList({"GBox_Path", "GBox_Opt", "ToolBar1"}));
+    }
+
+    void captionsAndTicks() {
+        TempFolder folder;
+        const auto form = startedForm(folder.path());
+        QCOMPARE(form->GBox_Path->title(), QStringLiteral("  Папка с файлами  "));
+        QCOMPARE(form->GBox_Opt->title(), QStringLiteral("  Действия  "));
+        QCOMPARE(form->Lab_Path->text(), QStringLiteral("Папка\n\nТип"));
+        QCOMPARE(form->CBox_Probels->text(),
+                 QStringLiteral("Убрать ведущие и ведомые пробелы строк"));
+        QCOMPARE(form->CBox_Empty->text(), QStringLiteral("Убрать пустые строки"));
+        QCOMPARE(form->CBox_Comments->text(), QStringLiteral("Убрать комментарии"));
+        QCOMPARE(form->CBox_Return->text(), QStringLiteral("Убрать символы перевода строки"));
+        QVERIFY(form->CBox_Probels->isChecked());
+        QVERIFY(form->CBox_Empty->isChecked());
+        QVERIFY(form->CBox_Comments->isChecked());
+        QVERIFY(!form->CBox_Return->isChecked());
+        QVERIFY(form->Edit_Path->isReadOnly());
+        QCOMPARE(form->Edit_Mask->text(), QStringLiteral("*.htm*"));
+    }
+
+    void toolButtonsShowTheirHints() {
+        TempFolder folder;
+        const auto form = startedForm(folder.path());
+        const std::pair<QToolButton*, QString> hints[] = {
+            {form->TBut_All, QStringLiteral("Оптимизировать все файлы")},
+            {form->TBut_One, QStringLiteral("Оптимизировать выбранный файл")},
+            {form->TBut_Brauz, QStringLiteral("Просмотр в обозревателе")},
+            {form->TBut_Text, QStringLiteral("Просмотр текста")},
+            {form->TBut_Help, QStringLiteral("Помощь")},
+            {form->TBut_Close, QStringLiteral("Закрыть")},
+        };
+        for (const auto& [button, hint] : hints) {
+            QCOMPARE(button->toolTip(), hint);
+            QVERIFY(button->autoRaise());
+            QVERIFY(!button->icon().isNull());
+            QVERIFY(button->text().isEmpty() ||
+                    button->toolButtonStyle() == Qt::ToolButtonIconOnly);
+            QCOMPARE(button->focusPolicy(), Qt::NoFocus);
+        }
+    }
+
+    void tabWalksTheControlsInOrderAndRoundAgain() {
+        TempFolder folder;
+        const auto form = startedForm(folder.path());
+        QCOMPARE(QApplication::focusWidget(), form->FLBox);
+        QStringList walked;
+        for (int i = 0; i < 10; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            walked << QApplication::focusWidget()->objectName();
+        }
+        QCOMPARE(walked,
+                 QStringList({"Edit_Path", "Edit_Mask", "DCBox", "DLBox", "CBox_Probels",
+                              "CBox_Empty", "CBox_Comments", "CBox_Return", "FLBox", "Edit_Path"}));
+    }
+
+    void theWindowSeesTypedCharactersFirst() {
+        TempFolder folder;
+        const auto form = startedForm(folder.path());
+        QString textWhenSeen;
+        QString seen;
+        connect(form->keyPreview, &KeyPreview::keyTyped, form.get(), [&](QChar key) {
+            seen += key;
+            textWhenSeen = form->Edit_Mask->text();
+        });
+        form->Edit_Mask->setFocus();
+        form->Edit_Mask->clear();
+        QTest::keyClick(form->Edit_Mask, Qt::Key_A);
+        QCOMPARE(seen, QStringLiteral("a"));
+        QCOMPARE(textWhenSeen, QString()); // before the field took it
+        QCOMPARE(form->Edit_Mask->text(), QStringLiteral("a"));
+        form->FLBox->setFocus();
+        QTest::keyClick(form->FLBox, Qt::Key_Escape);
+        QTest::keyClick(form->FLBox, Qt::Key_Down); // no character
+        QCOMPARE(seen, QStringLiteral("a\x1b"));
+    }
+
+    void theMaskTakesAtMostEightCharacters() {
+        TempFolder folder;
+        const auto form = startedForm(folder.path());
+        form->Edit_Mask->clear();
+        QTest::keyClicks(form->Edit_Mask, "abcdefghijk");
+        QCOMPARE(form->Edit_Mask->text(), QStringLiteral("abcdefgh"));
+    }
+
+    void theCountChangesOnlyWithTheFolder() {
+        TempFolder folder;
+        for (const char* name : {"1.htm", "2.htm", "3.htm", "4.htm", "5.htm", "a.txt", "b.txt"})
+            folder.write(name, "x");
+        ::mkdir(folder.file("sub").c_str(), 0755);
+        const auto form = startedForm(folder.path());
+        QCOMPARE(form->Lab_Count->text(), QStringLiteral("Всего 5 файлов"));
+        form->Edit_Mask->setText(QStringLiteral("*.txt"));
+        QCOMPARE(form->FLBox->count(), 2);
+        QCOMPARE(form->Lab_Count->text(), QStringLiteral("Всего 5 файлов"));
+        form->Edit_Mask->clear();
+        QCOMPARE(form->FLBox->count(), 0);
+        QCOMPARE(form->Lab_Count->text(), QStringLiteral("Всего 5 файлов"));
+        form->Edit_Mask->setText(QStringLiteral("*.txt"));
+        form->DLBox->openFolder(folder.file("sub"));
+        QCOMPARE(form->Lab_Count->text(), QStringLiteral("Всего 0 файлов"));
+        form->DLBox->openFolder(folder.path());
+        QCOMPARE(form->Lab_Count->text(), QStringLiteral("Всего 2 файлов"));
+        QCOMPARE(form->Edit_Path->text(), QString::fromStdString(form->DLBox->folder()));
+    }
+
+    void theFirstFileIsSelectedAtStart() {
+        TempFolder folder;
+        folder.write("b.htm", "x");
+        folder.write("a.htm", "x");
+        const auto form = startedForm(folder.path());
+        QCOMPARE(form->SelectedFile(), form->DLBox->folder() + "/a.htm");
+        QCOMPARE(form->Edit_Path->text(), QString::fromStdString(form->DLBox->folder()));
+        QVERIFY(!form->Edit_Path->text().endsWith('/'));
+    }
+
+    void selectedFileBelowTheRootAndEmptyAfterARereading() {
+        TempFolder folder;
+        folder.write("a.htm", "x");
+        folder.write("b.htm", "x");
+        const auto form = startedForm(folder.path());
+        form->FLBox->setCurrentRow(1);
+        QCOMPARE(form->SelectedFile(), form->DLBox->folder() + "/b.htm");
+        form->Edit_Mask->setText(QStringLiteral("*.htm"));
+        QCOMPARE(form->FLBox->count(), 2);
+        QCOMPARE(form->SelectedFile(), std::string());
+        // The keyboard cursor alone selects nothing.
+        form->FLBox->setCurrentRow(0, QItemSelectionModel::NoUpdate);
+        QCOMPARE(form->SelectedFile(), std::string());
+    }
+
+    void selectedFileAtTheRootGetsNoSecondSlash() {
+        TempFolder folder;
+        const auto form = startedForm(folder.path());
+        // The root holds no file a test may write, so its listing is stood in for.
+        form->FLBox->setReader([](const std::string&, std::string_view) {
+            return std::vector<std::string>{"index.htm"};
+        });
+        form->DLBox->openFolder("/");
+        QCOMPARE(form->Edit_Path->text(), QStringLiteral("/"));
+        form->FLBox->setCurrentRow(0);
+        QCOMPARE(form->SelectedFile(), std::string("/index.htm"));
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "test_main_window.moc"

@@ -1,0 +1,132 @@
+#include "support/temp_folder.h"
+#include "ui/file_list_box.h"
+#include "widget_test_support.h"
+
+#include <QCheckBox>
+#include <QToolButton>
+#include <sys/stat.h>
+
+namespace {
+
+// Blanks around lines, an empty line, a line of blanks, a comment, no final line break.
+const std::string page = "  a  \r\n\r\n \t \r\n<!--c-->b\r\n  c";
+
+} // namespace
+
+class TestOneClick : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase() { quietOffscreen(); }
+
+    void eachCheckBoxHasItsEffect_data() {
+        QTest::addColumn<bool>("trim");
+        QTest::addColumn<bool>("empty");
+        QTest::addColumn<bool>("comments");
+        QTest::addColumn<bool>("lineBreaks");
+        QTest::addColumn<QByteArray>("written");
+        QTest::newRow("none: only the line ends change")
+            << false << false << false << false
+            << QByteArray("  a  \r\n\r\n \t \r\n<!--c-->b\r\n  c\r\n");
+        QTest::newRow("trim") << true << false << false << false
+                              << QByteArray("a\r\n\r\n\r\n<!--c-->b\r\nc\r\n");
+        QTest::newRow("empty lines")
+            << false << true << false << false << QByteArray("  a  \r\n<!--c-->b\r\n  c\r\n");
+        QTest::newRow("comments") << false << false << true << false
+                                  << QByteArray("  a  \r\n\r\n \t \r\nb\r\n  c\r\n");
+        QTest::newRow("line breaks")
+            << false << false << false << true << QByteArray("  a   \t <!--c-->b  c\r\n");
+        QTest::newRow("the ticks at start")
+            << true << true << true << false << QByteArray("a\r\nb\r\nc\r\n");
+        QTest::newRow("all four") << true << true << true << true << QByteArray("abc\r\n");
+    }
+    void eachCheckBoxHasItsEffect() {
+        QFETCH(bool, trim);
+        QFETCH(bool, empty);
+        QFETCH(bool, comments);
+        QFETCH(bool, lineBreaks);
+        QFETCH(QByteArray, written);
+        TempFolder folder;
+        folder.write("a.htm", page);
+        folder.write("b.htm", page);
+        const auto form = startedForm(folder.path());
+        form->CBox_Probels->setChecked(trim);
+        form->CBox_Empty->setChecked(empty);
+        form->CBox_Comments->setChecked(comments);
+        form->CBox_Return->setChecked(lineBreaks);
+        form->FLBox->setCurrentRow(1);
+        QTest::mouseClick(form->TBut_One, Qt::LeftButton);
+        QCOMPARE(QByteArray::fromStdString(readBytes(folder.file("b.htm"))), written);
+        QCOMPARE(readBytes(folder.file("a.htm")), page);
+    }
+
+    void theFirstFileIsTheOneAtStart() {
+        TempFolder folder;
+        folder.write("a.htm", page);
+        const auto form = startedForm(folder.path());
+        QTest::mouseClick(form->TBut_One, Qt::LeftButton);
+        QCOMPARE(readBytes(folder.file("a.htm")), std::string("a\r\nb\r\nc\r\n"));
+    }
+
+    void nothingSelectedShowsTheMessageBox() {
+        TempFolder folder;
+        folder.write("a.htm", page);
+        const auto form = startedForm(folder.path());
+        form->FLBox->clearSelection();
+        SeenBox box;
+        closeNextMessageBox(&box);
+        QTest::mouseClick(form->TBut_One, Qt::LeftButton);
+        QVERIFY(box.seen);
+        QCOMPARE(box.title, QStringLiteral("Brisklet  ver 1.0"));
+        QCOMPARE(box.text, QStringLiteral("Выбери файл для оптимизации !"));
+        QCOMPARE(box.icon, QMessageBox::NoIcon);
+        QCOMPARE(box.buttonCount, 1);
+        QCOMPARE(box.buttonText, QStringLiteral("OK"));
+        QCOMPARE(readBytes(folder.file("a.htm")), page);
+    }
+
+    void aFileRemovedSinceItsSelectionShowsTheMessageBox() {
+        TempFolder folder;
+        folder.write("a.htm", page);
+        const auto form = startedForm(folder.path());
+        std::remove(folder.file("a.htm").c_str());
+        SeenBox box;
+        closeNextMessageBox(&box);
+        QTest::mouseClick(form->TBut_One, Qt::LeftButton);
+        QCOMPARE(box.text, QStringLiteral("Выбери файл для оптимизации !"));
+    }
+
+    void inABatchNothingSelectedShowsNothing() {
+        TempFolder folder;
+        const auto form = startedForm(folder.path());
+        form->Tag = 1;
+        SeenBox box;
+        const QPointer<QTimer> poller = closeNextMessageBox(&box);
+        QTest::mouseClick(form->TBut_One, Qt::LeftButton);
+        QVERIFY(!box.seen);
+        delete poller.data();
+    }
+
+    void aReadOnlyFileGivesTheErrorReport() {
+        TempFolder folder;
+        const std::string path = folder.write("a.htm", page);
+        ::chmod(path.c_str(), 0444);
+        const auto form = startedForm(folder.path());
+        const std::string selected = form->SelectedFile();
+        SeenBox box;
+        closeNextMessageBox(&box);
+        QTest::mouseClick(form->TBut_One, Qt::LeftButton);
+        QVERIFY(box.seen);
+        QCOMPARE(box.icon, QMessageBox::Critical);
+        QCOMPARE(box.title, QStringLiteral("Brisklet  ver 1.0"));
+        QCOMPARE(box.text, QString::fromStdString("Cannot create file " + selected + "."));
+        QCOMPARE(readBytes(path), page);
+        // The window goes on working.
+        ::chmod(path.c_str(), 0644);
+        QTest::mouseClick(form->TBut_One, Qt::LeftButton);
+        QCOMPARE(readBytes(path), std::string("a\r\nb\r\nc\r\n"));
+    }
+};
+
+QTEST_MAIN(TestOneClick)
+#include "test_one_click.moc"

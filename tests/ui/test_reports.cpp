@@ -1,0 +1,138 @@
+#include "app/dispatch.h"
+#include "app/main_window_role.h"
+#include "app/message_box.h"
+#include "app/startup.h"
+#include "support/temp_folder.h"
+#include "ui/Unit2.h"
+#include "ui/Unit3.h"
+#include "widget_test_support.h"
+
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <stdexcept>
+
+// Start-up, the message box, the error report and the dispatch that leads to it.
+class TestReports : public QObject {
+    Q_OBJECT
+
+  signals:
+    void numberSent(int number);
+
+  private slots:
+    void initTestCase() { quietOffscreen(); }
+
+    void theMessageBoxShowsItsTextUnchanged() {
+        SeenBox box;
+        closeNextMessageBox(&box);
+        messageBox(QStringLiteral("Выбери файл для просмотра !"));
+        QVERIFY(box.seen);
+        QCOMPARE(box.text, QStringLiteral("Выбери файл для просмотра !"));
+        QCOMPARE(box.title, QStringLiteral("Brisklet  ver 1.0"));
+        QCOMPARE(box.icon, QMessageBox::NoIcon);
+        QCOMPARE(box.buttonCount, 1);
+    }
+
+    void escapeAndEnterDismissTheMessageBox() {
+        for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return}) {
+            bool pressed = false;
+            QTimer::singleShot(0, [key, &pressed] {
+                pressed = QApplication::activeModalWidget() != nullptr;
+                if (pressed)
+                    QTest::keyClick(QApplication::activeModalWidget(), key);
+            });
+            messageBox(QStringLiteral("text"));
+            QVERIFY(pressed);
+        }
+    }
+
+    // Errors thrown by a handler the event loop runs: the error report shows them and the
+    // loop goes on.
+    void anErrorEndingAHandlerIsReported_data() {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("letter gets a full stop") << "Cannot open file /w/a.htm"
+                                                 << "Cannot open file /w/a.htm.";
+        QTest::newRow("digit gets a full stop") << "I/O error 21"
+                                                << "I/O error 21.";
+        QTest::newRow("full stop stays alone") << "Done."
+                                               << "Done.";
+        QTest::newRow("exclamation mark stays") << "Stop !"
+                                                << "Stop !";
+        QTest::newRow("closing parenthesis stays") << "file (x)"
+                                                   << "file (x)";
+        QTest::newRow("empty stays empty") << ""
+                                           << "";
+        QTest::newRow("Cyrillic letter gets one") << "Файл"
+                                                  << "Файл.";
+    }
+    void anErrorEndingAHandlerIsReported() {
+        QFETCH(QString, message);
+        QFETCH(QString, shown);
+        SeenBox box;
+        closeNextMessageBox(&box);
+        bool after = false;
+        QTimer::singleShot(0, this, dispatch([&] {
+                               throw std::runtime_error(message.toStdString());
+                               after = true;
+                           }));
+        QTRY_VERIFY(box.seen);
+        QVERIFY(!after);
+        QCOMPARE(box.text, shown);
+        QCOMPARE(box.icon, QMessageBox::Critical);
+        QCOMPARE(box.buttonText, QStringLiteral("OK"));
+        QCOMPARE(box.title, QStringLiteral("Brisklet  ver 1.0"));
+    }
+
+    void dispatchHandsTheSignalsArgumentsOn() {
+        int received = 0;
+        connect(this, &TestReports::numberSent, this,
+                dispatch([&](int number) { received = number; }));
+        emit numberSent(7);
+        QCOMPARE(received, 7);
+    }
+
+    void startUpCreatesTheThreeWindowsInOrder() {
+        TempFolder folder;
+        QDir::setCurrent(QString::fromStdString(folder.path()));
+        createWindows();
+        QVERIFY(Form1 != nullptr && Form2 != nullptr && Form3 != nullptr);
+        QVERIFY(Form1->isWindow() && Form2->isWindow() && Form3->isWindow());
+        QVERIFY(!Form2->isVisible() && !Form3->isVisible());
+        QCOMPARE(Form1->Edit_Path->text(), QDir::currentPath()); // its creation handler ran
+        QCOMPARE(Form2->windowTitle(), QStringLiteral("Помощь"));
+        const QList<QSize> sizes = QApplication::windowIcon().availableSizes();
+        QVERIFY(sizes.contains(QSize(16, 16)) && sizes.contains(QSize(32, 32)));
+        destroyWindows();
+        QVERIFY(Form1 == nullptr && Form2 == nullptr && Form3 == nullptr);
+    }
+
+    void closingTheMainWindowEndsTheLoop() {
+        QWidget main;
+        QWidget other;
+        new MainWindowRole(&main, {&other});
+        main.show();
+        other.show();
+        QTimer::singleShot(0, &main, &QWidget::close);
+        QCOMPARE(QApplication::exec(), 0);
+        QVERIFY(!main.isVisible());
+    }
+
+    void minimizingTheMainWindowTakesTheShownOthers() {
+        QWidget main;
+        QWidget shown;
+        QWidget hidden;
+        new MainWindowRole(&main, {&shown, &hidden});
+        main.show();
+        shown.show();
+        main.showMinimized();
+        QVERIFY(shown.isMinimized());
+        QVERIFY(!hidden.isVisible());
+        main.showNormal();
+        QVERIFY(!shown.isMinimized());
+        QVERIFY(shown.isVisible());
+        QVERIFY(!hidden.isVisible());
+    }
+};
+
+QTEST_MAIN(TestReports)
+#include "test_reports.moc"

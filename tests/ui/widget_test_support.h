@@ -1,0 +1,78 @@
+#pragma once
+
+#include "ui/Unit1.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+#include <string>
+
+// What a modal box showed before the poller closed it.
+struct SeenBox {
+    QString title;
+    QString text;
+    QString buttonText;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    int buttonCount = 0;
+    bool seen = false;
+};
+
+// Arms a poller that records the next modal message box and presses its first button, so
+// that the action opening it returns. Compare after the action, never inside the poller:
+// a failed check there would leave the box open. The poller ends itself with the box; one
+// that saw no box is deleted by the caller.
+inline QPointer<QTimer> closeNextMessageBox(SeenBox* out) {
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, out] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        *out = {box->windowTitle(),
+                box->text(),
+                box->buttons().value(0)->text(),
+                box->icon(),
+                static_cast<int>(box->buttons().size()),
+                true};
+        QTest::mouseClick(box->buttons().value(0), Qt::LeftButton);
+    });
+    timer->start();
+    return timer;
+}
+
+// Silences the one warning the offscreen platform gives for every shown window.
+inline void quietOffscreen() {
+    static QtMessageHandler previous = nullptr;
+    previous = qInstallMessageHandler(
+        [](QtMsgType type, const QMessageLogContext& context, const QString& message) {
+            if (message == QLatin1String("This plugin does not support propagateSizeHints()"))
+                return;
+            previous(type, context, message);
+        });
+}
+
+// The main window as start-up makes it, started in folder, shown and active.
+inline std::unique_ptr<TForm1> startedForm(const std::string& folder) {
+    QDir::setCurrent(QString::fromStdString(folder));
+    auto form = std::make_unique<TForm1>();
+    form->FormCreate();
+    form->show();
+    if (!QTest::qWaitForWindowActive(form.get()))
+        qWarning("the main window did not become active");
+    return form;
+}
+
+inline QStringList entries(const QListWidget* list) {
+    QStringList names;
+    for (int i = 0; i < list->count(); ++i)
+        names << list->item(i)->text();
+    return names;
+}
