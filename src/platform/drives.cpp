@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <climits>
 #include <cstdlib>
 #include <dirent.h>
@@ -12,32 +13,23 @@
 
 namespace {
 
-// The mount table writes a blank, a tab, a newline and a backslash as \ooo.
-std::string decodeOctalEscapes(std::string_view field) {
+// Decodes escapes of the form marker + digits (in the given base) into their byte: the
+// mount table writes a blank as \040, /dev/disk/by-label a blank of a label as \x20.
+std::string decodeEscapes(std::string_view text, std::string_view marker, std::size_t digits,
+                          int base) {
     std::string out;
-    for (std::size_t i = 0; i < field.size(); ++i) {
-        const bool escape = field[i] == '\\' && i + 3 < field.size() &&
-                            std::all_of(field.begin() + i + 1, field.begin() + i + 4,
-                                        [](char c) { return c >= '0' && c <= '7'; });
-        if (escape) {
-            out += static_cast<char>(std::stoi(std::string(field.substr(i + 1, 3)), nullptr, 8));
-            i += 3;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const std::string_view rest = text.substr(i);
+        const std::string_view code =
+            rest.starts_with(marker) ? rest.substr(marker.size()).substr(0, digits) : "";
+        unsigned byte = 0; // unsigned: a "-" is no digit
+        const auto [end, error] =
+            std::from_chars(code.data(), code.data() + code.size(), byte, base);
+        if (code.size() == digits && error == std::errc() && end == code.data() + code.size()) {
+            out += static_cast<char>(byte);
+            i += marker.size() + digits - 1;
         } else {
-            out += field[i];
-        }
-    }
-    return out;
-}
-
-// /dev/disk/by-label writes unsafe bytes of a label as \xHH.
-std::string decodeHexEscapes(std::string_view name) {
-    std::string out;
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        if (name.substr(i, 2) == "\\x" && i + 4 <= name.size()) {
-            out += static_cast<char>(std::stoi(std::string(name.substr(i + 2, 2)), nullptr, 16));
-            i += 3;
-        } else {
-            out += name[i];
+            out += text[i];
         }
     }
     return out;
@@ -78,7 +70,7 @@ std::map<std::string, std::string> volumeLabels() {
     while (const dirent* entry = ::readdir(dir)) {
         const std::string device = realPath(folder + "/" + entry->d_name);
         if (entry->d_name[0] != '.' && !device.empty())
-            labels[device] = decodeHexEscapes(entry->d_name);
+            labels[device] = decodeEscapes(entry->d_name, "\\x", 2, 16);
     }
     ::closedir(dir);
     return labels;
@@ -105,8 +97,8 @@ std::vector<Mount> parseMounts(std::string_view table) {
         std::istringstream fields(line);
         Mount mount;
         if (fields >> mount.source >> mount.mountPoint >> mount.fileSystem) {
-            mount.source = decodeOctalEscapes(mount.source);
-            mount.mountPoint = decodeOctalEscapes(mount.mountPoint);
+            mount.source = decodeEscapes(mount.source, "\\", 3, 8);
+            mount.mountPoint = decodeEscapes(mount.mountPoint, "\\", 3, 8);
             mounts.push_back(std::move(mount));
         }
     }

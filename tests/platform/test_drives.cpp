@@ -9,14 +9,18 @@ TEST(Drives, ParsesTheMountTableWithItsEscapes) {
                                                   "proc /proc proc rw 0 0\n"
                                                   "/dev/sdb1 /media/My\\040Stick vfat rw 0 0\n"
                                                   "//server/share /mnt/tab\\011x cifs rw 0 0\n"
+                                                  "/dev/sdc1 /mnt/end\\ ext4 rw 0 0\n"
+                                                  "/dev/sdd1 /mnt/\\04x\\-12 ext4 rw 0 0\n"
                                                   "broken-line\n");
-    ASSERT_EQ(mounts.size(), 4u);
+    ASSERT_EQ(mounts.size(), 6u);
     EXPECT_EQ(mounts[0].source, "/dev/sda1");
     EXPECT_EQ(mounts[0].mountPoint, "/");
     EXPECT_EQ(mounts[0].fileSystem, "ext4");
     EXPECT_EQ(mounts[2].mountPoint, "/media/My Stick");
     EXPECT_EQ(mounts[3].mountPoint, "/mnt/tab\tx");
     EXPECT_EQ(mounts[3].fileSystem, "cifs");
+    EXPECT_EQ(mounts[4].mountPoint, "/mnt/end\\"); // no escape, kept as it stands
+    EXPECT_EQ(mounts[5].mountPoint, "/mnt/\\04x\\-12");
 }
 
 TEST(Drives, PseudoFileSystemsAreNoDrives) {
