@@ -1,0 +1,358 @@
+// brisklet-cli on generated pages against the floor of any tool that rewrites them: cp of
+// the same bytes followed by sync (the same bytes read, written and flushed).
+//
+// brisklet-bench-files --cli PATH --work-dir DIR [--file-rounds N] [--folder-rounds N]
+//
+// DIR should lie on the disk the pages would live on; the benchmark fills it and empties
+// it again. Targets are printed beside the figures, but a missed one is no failure: the
+// exit status is 1 only when a program failed or crashed.
+
+#include "html_generator.h"
+#include "timed_process.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+#include <sys/statfs.h>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::size_t MiB = 1024 * 1024;
+
+struct Settings {
+    std::string cli;
+    fs::path work;
+    // A single file takes well under a second a round, and its short times need more rounds
+    // for a steady median than the folder's long ones.
+    int fileRounds = 9;
+    int folderRounds = 5;
+};
+
+std::string grouped(std::size_t value) {
+    const std::string digits = std::to_string(value);
+    std::string text;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0)
+            text += ',';
+        text += digits[i];
+    }
+    return text;
+}
+
+std::string format(const char* pattern, double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, pattern, value);
+    return text;
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+double secondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void syncAll() {
+    runTimed({"sync"});
+}
+
+// Puts the previous round's copy out of the way, and its freed blocks out of the next
+// round's flush.
+void removeCopy(const fs::path& copy) {
+    fs::remove_all(copy);
+    syncAll();
+}
+
+double timeCopy(const fs::path& from, const fs::path& to) {
+    const auto start = std::chrono::steady_clock::now();
+    runTimed({"cp", "-r", from.string(), to.string()});
+    syncAll();
+    return secondsSince(start);
+}
+
+// What the safe save adds to a plain copy: every file flushed on its own before the next
+// one is written.
+double timeCopyAndFlushEach(const fs::path& from, const fs::path& to) {
+    const auto start = std::chrono::steady_clock::now();
+    runTimed({"cp", "-r", from.string(), to.string()});
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(to)) {
+        if (!entry.is_regular_file())
+            continue;
+        const int fd = ::open(entry.path().c_str(), O_RDONLY | O_CLOEXEC);
+        const bool flushed = fd >= 0 && ::fsync(fd) == 0;
+        if (fd >= 0)
+            ::close(fd);
+        if (!flushed)
+            throw std::runtime_error("cannot flush " + entry.path().string());
+    }
+    syncAll();
+    return secondsSince(start);
+}
+
+TimedRun timeCli(const Settings& settings, const fs::path& target) {
+    return runTimed({settings.cli, "-q", target.string()});
+}
+
+struct TextFacts {
+    std::size_t bytes = 0;
+    std::size_t lines = 0;
+    std::size_t crLfLines = 0;
+    std::size_t comments = 0;
+};
+
+void addFacts(TextFacts& facts, const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), {}};
+    facts.bytes += text.size();
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            ++facts.lines;
+            facts.crLfLines += i > 0 && text[i - 1] == '\r';
+        }
+    }
+    for (std::size_t at = text.find("<!--"); at != std::string::npos;
+         at = text.find("<!--", at + 4))
+        ++facts.comments;
+}
+
+TextFacts factsOf(const fs::path& path) {
+    TextFacts facts;
+    if (fs::is_directory(path)) {
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(path))
+            if (entry.is_regular_file())
+                addFacts(facts, entry.path());
+    } else {
+        addFacts(facts, path);
+    }
+    return facts;
+}
+
+std::size_t sizeOf(const fs::path& path) {
+    if (!fs::is_directory(path))
+        return fs::file_size(path);
+    std::size_t size = 0;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(path))
+        if (entry.is_regular_file())
+            size += entry.file_size();
+    return size;
+}
+
+void describe(const std::string& name, const fs::path& source) {
+    const TextFacts facts = factsOf(source);
+    std::printf("%s: %s bytes, %s lines (%.0f%% end in CR LF), %s comments\n", name.c_str(),
+                grouped(facts.bytes).c_str(), grouped(facts.lines).c_str(),
+                facts.lines ? 100.0 * facts.crLfLines / facts.lines : 0.0,
+                grouped(facts.comments).c_str());
+}
+
+void describeResult(std::size_t before, const fs::path& result) {
+    const std::size_t after = sizeOf(result);
+    std::printf("  brisklet-cli wrote %s -> %s bytes (saved %.1f%%)\n", grouped(before).c_str(),
+                grouped(after).c_str(), before ? 100.0 * (before - after) / before : 0.0);
+}
+
+std::string verdict(double figure, double target) {
+    return figure <= target ? "PASS" : "MISS";
+}
+
+struct SummaryRow {
+    std::string name;
+    std::string floorName;
+    double floor = 0;
+    double cli = 0;
+    double target = 0; // 0: no target, the figure only informs
+};
+
+struct FileCaseResult {
+    SummaryRow row;
+    long peakMemoryBytes = 0;
+    std::size_t fileSize = 0;
+};
+
+FileCaseResult runFileCase(const Settings& settings, const std::string& name, std::uint64_t seed,
+                           const PageShape& shape, double target) {
+    const fs::path source = settings.work / "source.html";
+    const fs::path copy = settings.work / "copy.html";
+    writePageFile(source.string(), seed, shape);
+    syncAll();
+    describe(name, source);
+
+    FileCaseResult result{{name, "cp + sync", 0, 0, target}, 0, fs::file_size(source)};
+    std::vector<double> floors;
+    std::vector<double> clis;
+    for (int round = 1; round <= settings.fileRounds; ++round) {
+        removeCopy(copy);
+        floors.push_back(timeCopy(source, copy));
+        const TimedRun cli = timeCli(settings, copy);
+        clis.push_back(cli.seconds);
+        result.peakMemoryBytes = std::max(result.peakMemoryBytes, cli.peakMemoryBytes);
+        std::printf(
+            "  round %d: cp + sync %.3f s, brisklet-cli %.3f s (user %.3f s, system %.3f s, peak "
+            "memory %.1f MiB), ratio %.2fx\n",
+            round, floors.back(), cli.seconds, cli.userSeconds, cli.systemSeconds,
+            static_cast<double>(cli.peakMemoryBytes) / MiB, cli.seconds / floors.back());
+        std::fflush(stdout);
+    }
+    describeResult(result.fileSize, copy);
+    fs::remove(copy);
+    fs::remove(source);
+    result.row.floor = median(floors);
+    result.row.cli = median(clis);
+    return result;
+}
+
+std::vector<SummaryRow> runFolderCase(const Settings& settings, const std::string& name,
+                                      std::uint64_t seed, std::size_t count, double target) {
+    const fs::path source = settings.work / "site";
+    const fs::path copy = settings.work / "site-copy";
+    fs::create_directory(source);
+    const std::size_t bytes = writePageFolder(source.string(), count, 1024, 20 * 1024, seed);
+    syncAll();
+    describe(name, source);
+
+    std::vector<double> floors;
+    std::vector<double> flushedFloors;
+    std::vector<double> clis;
+    for (int round = 1; round <= settings.folderRounds; ++round) {
+        removeCopy(copy);
+        floors.push_back(timeCopy(source, copy));
+        removeCopy(copy);
+        flushedFloors.push_back(timeCopyAndFlushEach(source, copy));
+        const TimedRun cli = timeCli(settings, copy);
+        clis.push_back(cli.seconds);
+        std::printf("  round %d: cp -r + sync %.3f s, cp -r + fsync each + sync %.3f s, "
+                    "brisklet-cli %.3f s (user %.3f s, system %.3f s), ratios %.2fx and %.2fx\n",
+                    round, floors.back(), flushedFloors.back(), cli.seconds, cli.userSeconds,
+                    cli.systemSeconds, cli.seconds / floors.back(),
+                    cli.seconds / flushedFloors.back());
+        std::fflush(stdout);
+    }
+    describeResult(bytes, copy);
+    fs::remove_all(copy);
+    fs::remove_all(source);
+    return {{name, "cp -r + sync", median(floors), median(clis), target},
+            {name, "cp -r + fsync each + sync", median(flushedFloors), median(clis), 0}};
+}
+
+std::string fileSystemName(const fs::path& folder) {
+    struct statfs info {};
+    if (::statfs(folder.c_str(), &info) != 0)
+        return "unknown file system";
+    switch (static_cast<unsigned long>(info.f_type)) {
+    case 0xEF53:
+        return "ext2/3/4";
+    case 0x58465342:
+        return "xfs";
+    case 0x9123683E:
+        return "btrfs";
+    case 0x794C7630:
+        return "overlayfs";
+    case 0x01021994:
+        return "tmpfs (memory: flushes cost nothing, the ratios say little)";
+    default:
+        return "file system type " + std::to_string(static_cast<unsigned long>(info.f_type));
+    }
+}
+
+void printSummary(const Settings& settings, const std::vector<SummaryRow>& rows,
+                  const FileCaseResult& large) {
+    std::printf("\nSummary (medians of %d rounds for a file, %d for the folder)\n",
+                settings.fileRounds, settings.folderRounds);
+    std::printf("  %-36s %-26s %10s %14s %8s %10s\n", "case", "floor", "floor time", "brisklet-cli",
+                "ratio", "target");
+    for (const SummaryRow& row : rows) {
+        const double ratio = row.cli / row.floor;
+        const std::string target =
+            row.target > 0 ? format("<= %gx ", row.target) + verdict(ratio, row.target) : "-";
+        std::printf("  %-36s %-26s %8.3f s %12.3f s %7.2fx %10s\n", row.name.c_str(),
+                    row.floorName.c_str(), row.floor, row.cli, ratio, target.c_str());
+    }
+    const double memoryRatio =
+        static_cast<double>(large.peakMemoryBytes) / static_cast<double>(large.fileSize);
+    constexpr double memoryTarget = 2.5;
+    std::printf("  %-36s %.1f MiB = %.2fx the file's size, target <= %gx %s\n",
+                ("peak memory, " + large.row.name).c_str(),
+                static_cast<double>(large.peakMemoryBytes) / MiB, memoryRatio, memoryTarget,
+                verdict(memoryRatio, memoryTarget).c_str());
+}
+
+void run(const Settings& settings) {
+    std::printf("work folder: %s (%s)\nbrisklet-cli: %s\n\n", settings.work.c_str(),
+                fileSystemName(settings.work).c_str(), settings.cli.c_str());
+
+    std::vector<SummaryRow> rows;
+    const FileCaseResult large = runFileCase(settings, "100 MiB page", 1, {100 * MiB, 0}, 2);
+    rows.push_back(large.row);
+    std::printf("\n");
+    rows.push_back(
+        runFileCase(settings, "20 MiB page, comment-heavy", 2, {20 * MiB, commentEvery200Bytes}, 3)
+            .row);
+    std::printf("\n");
+    for (const SummaryRow& row : runFolderCase(settings, "10,000 pages of 1-20 KiB", 3, 10000, 3))
+        rows.push_back(row);
+    printSummary(settings, rows, large);
+}
+
+Settings parseArguments(int argc, char** argv) {
+    Settings settings;
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (i + 1 == argc)
+            throw std::invalid_argument("option " + argument + " needs a value");
+        const std::string value = argv[++i];
+        if (argument == "--cli")
+            settings.cli = value;
+        else if (argument == "--work-dir")
+            settings.work = value;
+        else if (argument == "--file-rounds")
+            settings.fileRounds = std::max(1, std::stoi(value));
+        else if (argument == "--folder-rounds")
+            settings.folderRounds = std::max(1, std::stoi(value));
+        else
+            throw std::invalid_argument("unknown option " + argument);
+    }
+    if (settings.cli.empty() || settings.work.empty())
+        throw std::invalid_argument("--cli and --work-dir are needed");
+    if (::access(settings.cli.c_str(), X_OK) != 0)
+        throw std::invalid_argument("cannot run " + settings.cli);
+    if (!fs::is_directory(settings.work))
+        throw std::invalid_argument("no folder " + settings.work.string());
+    return settings;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Settings settings;
+    try {
+        settings = parseArguments(argc, argv);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr,
+                     "brisklet-bench-files: %s\n"
+                     "usage: brisklet-bench-files --cli PATH --work-dir DIR [--file-rounds N] "
+                     "[--folder-rounds N]\n",
+                     error.what());
+        return 2;
+    }
+    try {
+        run(settings);
+        return 0;
+    } catch (const std::exception& error) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "brisklet-bench-files: %s\n", error.what());
+        return 1;
+    }
+}
