@@ -1,7 +1,7 @@
 #include "cli/cli_run.h"
 
 #include "app/error_text.h"
-#include "optimizer/optimization_pass.h"
+#include "optimizer/batch_run.h"
 #include "optimizer/optimize.h"
 #include "platform/errors.h"
 #include "platform/file_access.h"
@@ -11,8 +11,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -62,8 +65,7 @@ class CliRun {
           report_(std::count(options.paths.begin(), options.paths.end(), "-") ? stderr : stdout) {}
 
     int run() {
-        for (const std::string& path : options_.paths)
-            guarded(path, [&] { runPath(path); });
+        runEach(options_.paths.size(), [&](std::size_t i) { runPath(options_.paths[i]); });
         if (files_ > 0 && !options_.quiet)
             std::fprintf(report_, "%zu files: %zu -> %zu bytes, %s %s\n", files_, before_, after_,
                          options_.dryRun ? "would save" : "saved",
@@ -72,20 +74,17 @@ class CliRun {
     }
 
   private:
-    template <class Work> void guarded(const std::string& path, Work&& work) {
-        try {
-            work();
-        } catch (const std::bad_alloc&) {
-            fail("Out of memory while optimizing " + path);
-        } catch (const std::exception& error) {
-            fail(error.what());
-        }
+    void onError(const std::exception& error) {
+        std::fflush(report_);
+        const bool outOfMemory = dynamic_cast<const std::bad_alloc*>(&error) != nullptr;
+        std::fprintf(stderr, "%s\n",
+                     errorReportText(outOfMemory ? "Out of memory" : error.what()).c_str());
+        failed_ = true;
     }
 
-    void fail(const std::string& message) {
-        std::fflush(report_);
-        std::fprintf(stderr, "%s\n", errorReportText(message).c_str());
-        failed_ = true;
+    // Each path, and each file of a folder, ends in its own error and the run goes on.
+    void runEach(std::size_t count, const std::function<void(std::size_t)>& runEntry) {
+        runOverList(count, runEntry, [this](const std::exception& error) { onError(error); });
     }
 
     void runPath(const std::string& path) {
@@ -109,31 +108,30 @@ class CliRun {
     void runFolder(const std::string& folder) {
         if (!options_.dryRun)
             removeStaleTemporaryFiles(folder);
-        for (const std::string& name : listMatchingFiles(folder, options_.mask)) {
-            const std::string path = joinPath(folder, name);
-            // A file that went away since the listing is passed over without a word.
-            if (fileExists(path))
-                guarded(path, [&] { runFile(path); });
-        }
+        const std::vector<std::string> names = listMatchingFiles(folder, options_.mask);
+        runEach(names.size(), [&](std::size_t i) { runFile(joinPath(folder, names[i])); });
         if (!options_.recursive)
             return;
-        for (const std::string& name : listSubfolders(folder)) {
-            const std::string subfolder = joinPath(folder, name);
+        const std::vector<std::string> subfolders = listSubfolders(folder);
+        runEach(subfolders.size(), [&](std::size_t i) {
+            const std::string subfolder = joinPath(folder, subfolders[i]);
             if (isRealFolder(subfolder))
-                guarded(subfolder, [&] { runFolder(subfolder); });
-        }
+                runFolder(subfolder);
+        });
     }
 
     void runFile(const std::string& path) {
-        const PassSizes sizes = options_.dryRun
-                                    ? previewOptimizationPass(list_, path, options_.optimize)
-                                    : runOptimizationPass(list_, path, options_.optimize);
+        const PassMode mode = options_.dryRun ? PassMode::Preview : PassMode::Write;
+        const std::optional<PassSizes> sizes =
+            runPassIfPresent(list_, path, options_.optimize, mode);
+        if (!sizes)
+            return;
         ++files_;
-        before_ += sizes.before;
-        after_ += sizes.after;
+        before_ += sizes->before;
+        after_ += sizes->after;
         if (!options_.quiet)
-            std::fprintf(report_, "%s: %zu -> %zu bytes%s\n", path.c_str(), sizes.before,
-                         sizes.after, options_.dryRun ? " (dry run)" : "");
+            std::fprintf(report_, "%s: %zu -> %zu bytes%s\n", path.c_str(), sizes->before,
+                         sizes->after, options_.dryRun ? " (dry run)" : "");
     }
 
     const CliOptions& options_;
