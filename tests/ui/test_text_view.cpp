@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QImage>
 #include <QKeyEvent>
 #include <QScrollBar>
@@ -80,10 +81,13 @@ class TestTextView : public QObject {
     void keyboardSelection_data();
     void keyboardSelection();
     void copyPutsTheSelectionOnTheClipboard();
+    void movesScrollTheCaretIntoView();
+    void clickAfterScrollingALongLine();
     void mouseSelection();
     void windowKeysAreLeftToTheWindow_data();
     void windowKeysAreLeftToTheWindow();
     void windowShortcutWinsOverTheView();
+    void rightClickAsksForTheMenu();
     void background();
 };
 
@@ -334,6 +338,57 @@ void TestTextView::copyPutsTheSelectionOnTheClipboard() {
     QCOMPARE(clipboard->text(), QStringLiteral("ервая строка\r\nsecond"));
 }
 
+void TestTextView::movesScrollTheCaretIntoView() {
+    TextView view;
+    view.resize(300, 200);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowActive(&view));
+    QByteArray lines;
+    for (int i = 0; i < 100; ++i)
+        lines += "line " + QByteArray::number(i) + "\r\n";
+    lines += QByteArray(3000, 'w');
+    view.setBytes(lines);
+    QScrollBar* vertical = view.verticalScrollBar();
+    QScrollBar* horizontal = view.horizontalScrollBar();
+
+    QTest::keyClick(&view, Qt::Key_PageDown);
+    QCOMPARE(vertical->value(), vertical->pageStep());
+    QTest::keyClick(&view, Qt::Key_End, Qt::ShiftModifier);
+    QCOMPARE(view.selectedText(), QStringLiteral("line %1").arg(vertical->pageStep()));
+
+    QTest::keyClick(&view, Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(vertical->value(), vertical->maximum());
+    QCOMPARE(horizontal->value(), horizontal->maximum());
+    QTest::keyClick(&view, Qt::Key_Home, Qt::ShiftModifier);
+    QCOMPARE(view.selectedText(), QString(3000, u'w'));
+    QCOMPARE(horizontal->value(), 0);
+
+    QTest::keyClick(&view, Qt::Key_Home, Qt::ControlModifier);
+    QCOMPARE(vertical->value(), 0);
+}
+
+void TestTextView::clickAfterScrollingALongLine() {
+    // Far along a line, the first character shown is found from positions kept every few
+    // thousand bytes; digits all take the same room, so the position can be checked.
+    TextView view;
+    view.resize(400, 200);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    const QByteArray digits = QByteArray("0123456789").repeated(20000);
+    view.setBytes(digits);
+    const double digit = QFontMetricsF(drawingFont(view)).horizontalAdvance(QLatin1Char('0'));
+    const int offsets[] = {0, 40000, 123457, view.horizontalScrollBar()->maximum()};
+    for (int offset : offsets) {
+        view.horizontalScrollBar()->setValue(offset);
+        QCOMPARE(view.horizontalScrollBar()->value(), offset);
+        const int x = 100;
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, QPoint(x, 5));
+        QTest::keyClick(&view, Qt::Key_End, Qt::ShiftModifier);
+        const auto expected = qRound((offset + x - 2) / digit);
+        QCOMPARE(view.selectedText().size(), digits.size() - expected);
+    }
+}
+
 void TestTextView::mouseSelection() {
     TextView view;
     view.resize(400, 300);
@@ -409,6 +464,24 @@ void TestTextView::windowShortcutWinsOverTheView() {
     QCOMPARE(fired, 1);
     QTest::keyClick(view, Qt::Key_End, Qt::ShiftModifier);
     QCOMPARE(view->selectedText(), QStringLiteral("some text"));
+}
+
+void TestTextView::rightClickAsksForTheMenu() {
+    TextView view;
+    view.resize(200, 100);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.setBytes("some text");
+    view.selectAll();
+    QSignalSpy asked(&view, &QWidget::customContextMenuRequested);
+    QTest::mouseClick(view.viewport(), Qt::RightButton, {}, QPoint(30, 5));
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(30, 5),
+                            view.viewport()->mapToGlobal(QPoint(30, 5)));
+    QApplication::sendEvent(view.viewport(), &event);
+    QCOMPARE(asked.count(), 1);
+    QCOMPARE(asked.at(0).at(0).toPoint(), QPoint(30, 5));
+    // The right button leaves the selection that the menu copies.
+    QCOMPARE(view.selectedText(), QStringLiteral("some text"));
 }
 
 void TestTextView::background() {
