@@ -2,17 +2,20 @@
 
 #include "app/dispatch.h"
 #include "app/message_box.h"
-#include "optimizer/optimization_pass.h"
+#include "optimizer/batch_run.h"
 #include "optimizer/optimize_options.h"
 #include "platform/drives.h"
 #include "platform/file_access.h"
 #include "platform/folder_listing.h"
 #include "platform/folder_path.h"
+#include "ui/busy_cursor.h"
+#include "ui/closing_steps.h"
 #include "ui/directory_list_box.h"
 #include "ui/drive_combo_box.h"
 #include "ui/file_list_box.h"
 #include "ui/key_preview.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -173,6 +176,7 @@ void TForm1::setTabOrderChain() {
 
 void TForm1::connectHandlers() {
     connect(TBut_One, &QToolButton::clicked, this, dispatch([this] { TBut_OneClick(); }));
+    connect(TBut_All, &QToolButton::clicked, this, dispatch([this] { TBut_AllClick(); }));
     connect(Edit_Mask, &QLineEdit::textChanged, this, dispatch([this] { Edit_MaskChange(); }));
     connect(DLBox, &DirectoryListBox::openRequested, this,
             dispatch([this] { DLBox->openHighlighted(); }));
@@ -214,12 +218,37 @@ void TForm1::Edit_MaskChange() {
 
 void TForm1::TBut_OneClick() {
     const std::string path = SelectedFile();
-    if (!fileExists(path)) {
-        if (Tag == 0)
-            messageBox(QStringLiteral("Выбери файл для оптимизации !"));
+    const bool found =
+        runPassIfPresent(workList_, path, checkedOptions(), PassMode::Write).has_value();
+    // Within a batch run a listed file that has gone is passed over without a word.
+    if (!found && Tag == 0)
+        messageBox(QStringLiteral("Выбери файл для оптимизации !"));
+}
+
+void TForm1::TBut_AllClick() {
+    if (FLBox->count() == 0) {
+        messageBox(QStringLiteral("Папка не содержит файлов !"));
         return;
     }
-    runOptimizationPass(workList_, path, checkedOptions());
+    Tag = 1;
+    const BusyCursor busy;
+    setPartsEnabled(false);
+    const ClosingSteps closing([this] {
+        setPartsEnabled(true);
+        Tag = 0;
+        FLBox->reread();
+    });
+    FLBox->setCurrentRow(0);
+    runOverList(static_cast<std::size_t>(FLBox->count()), [this](std::size_t index) {
+        FLBox->setCurrentRow(static_cast<int>(index));
+        TBut_OneClick();
+    });
+}
+
+void TForm1::setPartsEnabled(bool enabled) {
+    for (QWidget* part :
+         {static_cast<QWidget*>(GBox_Path), static_cast<QWidget*>(GBox_Opt), ToolBar1})
+        part->setEnabled(enabled);
 }
 
 // Each pass reads the ticks anew; the window takes no input while the pass runs, so

@@ -33,6 +33,8 @@ class TForm1 : public QWidget {
 
     // Optimizes the selected file in place (the tool button TBut_One).
     void TBut_OneClick();
+    // Optimizes every listed file in turn (the tool button TBut_All).
+    void TBut_AllClick();
     // After every change of folder: the path field and the count label.
     void DLBoxChange();
     // After every change of the mask text: the file list's new mask.
@@ -79,6 +81,7 @@ class TForm1 : public QWidget {
     void setTabOrderChain();
     void connectHandlers();
     OptimizeOptions checkedOptions() const;
+    void setPartsEnabled(bool enabled);
 
     // The lines every pass loads, edits and saves; it lives as long as the window, so that
     // a failed creation handler leaves no pass without it.

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -26,11 +27,12 @@ struct SeenBox {
 // Arms a poller that records the next modal message box and presses its first button, so
 // that the action opening it returns. Compare after the action, never inside the poller:
 // a failed check there would leave the box open. The poller ends itself with the box; one
-// that saw no box is deleted by the caller.
-inline QPointer<QTimer> closeNextMessageBox(SeenBox* out) {
+// that saw no box is deleted by the caller. whenSeen runs while the box is open, to record
+// what else the user sees at that moment.
+inline QPointer<QTimer> closeNextMessageBox(SeenBox* out, std::function<void()> whenSeen = {}) {
     auto* timer = new QTimer;
     timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, out] {
+    QObject::connect(timer, &QTimer::timeout, [timer, out, whenSeen] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (box == nullptr)
             return;
@@ -42,6 +44,8 @@ inline QPointer<QTimer> closeNextMessageBox(SeenBox* out) {
                 box->icon(),
                 static_cast<int>(box->buttons().size()),
                 true};
+        if (whenSeen)
+            whenSeen();
         QTest::mouseClick(box->buttons().value(0), Qt::LeftButton);
     });
     timer->start();

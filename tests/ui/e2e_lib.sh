@@ -1,0 +1,51 @@
+# Shared steps of the end-to-end checks: each starts the real program in a temporary folder
+# of pages on the X display that xvfb-run provides and clicks its controls by their places.
+# Source it after `set -euo pipefail`; $1 of the caller is the program.
+
+program=$(realpath "$1")
+folder=$(mktemp -d)
+app=
+cleanup() {
+  [ -n "$app" ] && kill "$app" 2>/dev/null || true
+  rm -rf "$folder"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "$*"
+  cat "$folder/.out" 2>/dev/null || true
+  exit 1
+}
+
+# Starts the program in $folder and sets $win to its main window.
+start_program() {
+  cd "$folder"
+  "$program" >"$folder/.out" 2>&1 &
+  app=$!
+  win=
+  for _ in $(seq 300); do
+    kill -0 "$app" 2>/dev/null || fail "the program ended at start"
+    win=$(xdotool search --onlyvisible --name '^Brisklet  ver 1\.0$' 2>/dev/null | head -1) || true
+    [ -n "$win" ] && return
+    sleep 0.1
+  done
+  fail "no main window"
+}
+
+# Clicks the tool button with the given index (0 to 5): the bar stands at 16,344 in the
+# window, its buttons are 40 wide with gaps of 8 inside a pair and 16 between pairs.
+click_tool_button() {
+  local left=$(( $1 * 40 + ($1 / 2) * 24 + ($1 % 2) * 8 ))
+  xdotool mousemove --window "$win" $((16 + left + 20)) $((344 + 11)) click 1
+}
+
+# Waits until the file holds exactly the expected bytes (given as printf format).
+expect_bytes() {
+  local file=$1 expected=$2
+  for _ in $(seq 100); do
+    cmp -s "$file" <(printf "$expected") && return
+    sleep 0.1
+  done
+  echo "$file does not hold the expected bytes:"; od -c "$file"
+  fail "expected: $(printf "$expected" | od -c)"
+}
