@@ -2,7 +2,7 @@
 BUILD ?= build
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all deps configure test bench run format clean
+.PHONY: all deps configure test bench run format clean fuzz test-asan
 
 all: configure
 	cmake --build $(BUILD)
@@ -24,6 +24,38 @@ run: all
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+# The differential fuzzer, in a clang build of its own, for FUZZ_SECONDS. New inputs go to
+# the build's corpus; the committed seeds under tests/fuzz/corpus are only read. Inputs
+# stay small because the reference is quadratic.
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+SANITIZE := -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer
+
+fuzz: deps
+	@test -f $(FUZZ_BUILD)/build.ninja || CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRISKLET_FUZZ=ON \
+	  -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link $(SANITIZE)"
+	cmake --build $(FUZZ_BUILD) --target fuzz_against_reference
+	mkdir -p $(FUZZ_BUILD)/corpus
+	$(FUZZ_BUILD)/tests/fuzz/fuzz_against_reference -max_len=4096 -timeout=20 \
+	  -dict=tests/fuzz/markers.dict \
+	  -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 -artifact_prefix=$(FUZZ_BUILD)/ \
+	  $(FUZZ_BUILD)/corpus tests/fuzz/corpus
+
+# The whole suite under AddressSanitizer (leaks included) and UndefinedBehaviorSanitizer.
+ASAN_BUILD ?= build-asan
+
+test-asan: deps
+	@test -f $(ASAN_BUILD)/build.ninja || cmake -S . -B $(ASAN_BUILD) -G Ninja \
+	  -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS="-O1 $(SANITIZE)" \
+	  -DCMAKE_EXE_LINKER_FLAGS="$(SANITIZE)"
+	cmake --build $(ASAN_BUILD)
+	cd $(ASAN_BUILD) && \
+	  ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1 \
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizers/lsan.supp:print_suppressions=0 \
+	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  ctest --output-on-failure --timeout 900 -j2
 
 clean:
 	rm -rf $(BUILD)
