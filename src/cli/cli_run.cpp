@@ -6,6 +6,7 @@
 #include "platform/errors.h"
 #include "platform/file_access.h"
 #include "platform/folder_listing.h"
+#include "platform/save_batch.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -65,7 +66,13 @@ class CliRun {
           report_(std::count(options.paths.begin(), options.paths.end(), "-") ? stderr : stdout) {}
 
     int run() {
+        SaveBatch saves;
         runEach(options_.paths.size(), [&](std::size_t i) { runPath(options_.paths[i]); });
+        try {
+            saves.commit();
+        } catch (const std::exception& error) {
+            onError(error);
+        }
         if (files_ > 0 && !options_.quiet)
             std::fprintf(report_, "%zu files: %zu -> %zu bytes, %s %s\n", files_, before_, after_,
                          options_.dryRun ? "would save" : "saved",

@@ -1,5 +1,6 @@
 #include "platform/errors.h"
 #include "platform/file_access.h"
+#include "platform/save_batch.h"
 #include "platform/unique_fd.h"
 
 #include <cerrno>
@@ -34,9 +35,19 @@ std::size_t sizeOf(int fd) {
     return static_cast<std::size_t>(st.st_size);
 }
 
+// A file whose new content still waits in the open batch is completed first: a file listed
+// twice is read the second time with its first pass done.
+void completeWaitingSave(const std::string& path) {
+    SaveBatch* const batch = SaveBatch::current();
+    struct stat st {};
+    if (batch != nullptr && ::stat(path.c_str(), &st) == 0)
+        batch->commitIfWaiting(st.st_dev, st.st_ino);
+}
+
 } // namespace
 
 std::string readWholeFile(const std::string& path) {
+    completeWaitingSave(path);
     const UniqueFd fd = openSharedForReading(path);
     const std::size_t size = sizeOf(fd.get());
     std::string bytes;

@@ -1,12 +1,13 @@
 #include "platform/errors.h"
 #include "platform/file_access.h"
+#include "platform/replacement.h"
+#include "platform/save_batch.h"
 #include "platform/unique_fd.h"
 
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <fcntl.h>
-#include <random>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -60,90 +61,48 @@ std::string folderOf(const std::string& target) {
     return slash == 0 ? "/" : target.substr(0, slash);
 }
 
-constexpr std::string_view temporaryPrefix = ".brisklet-";
-constexpr std::string_view temporarySuffix = ".tmp";
-constexpr std::size_t temporaryRandomLength = 10;
-constexpr std::string_view temporaryLetters = "abcdefghijklmnopqrstuvwxyz0123456789";
-
-std::string temporaryName() {
-    static std::mt19937_64 generator{std::random_device{}()};
-    std::string name(temporaryPrefix);
-    for (std::size_t i = 0; i < temporaryRandomLength; ++i)
-        name += temporaryLetters[generator() % temporaryLetters.size()];
-    return name += temporarySuffix;
-}
-
-struct TemporaryFile {
-    std::string path;
-    UniqueFd fd;
-};
-
-// A hidden file beside the target, locked while it is written so that a later clean-up
-// can tell a live one from one left by a killed run. Gives 0 or the errno of the failure.
-int createTemporaryFile(const std::string& folder, TemporaryFile& temporary) {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        temporary.path = folder + "/" + temporaryName();
-        temporary.fd.reset(
-            ::open(temporary.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-        if (temporary.fd) {
-            ::flock(temporary.fd.get(), LOCK_EX | LOCK_NB);
-            return 0;
-        }
-        if (errno != EEXIST)
-            return errno;
-    }
-    return EEXIST;
-}
-
 void copyOwnerAndMode(int fd, const struct stat& st) {
     // Only root may hand a file to another owner; a plain user keeps the file as their own.
     (void)!::fchown(fd, st.st_uid, st.st_gid);
     ::fchmod(fd, st.st_mode & 07777);
 }
 
-void replaceThroughTemporary(TemporaryFile& temporary, const std::string& target,
-                             const std::string& path, const struct stat& st,
-                             std::string_view bytes) {
-    copyOwnerAndMode(temporary.fd.get(), st);
-    const bool written = writeAll(temporary.fd.get(), bytes, 0) &&
-                         ::fsync(temporary.fd.get()) == 0 && temporary.fd.close();
-    if (!written) {
-        ::unlink(temporary.path.c_str());
+void writeTemporary(Replacement& replacement, const struct stat& st, std::string_view bytes) {
+    copyOwnerAndMode(replacement.temporary.get(), st);
+    if (!writeAll(replacement.temporary.get(), bytes, 0)) {
+        abandonReplacement(replacement);
         throw EWriteError();
-    }
-    if (::rename(temporary.path.c_str(), target.c_str()) != 0) {
-        ::unlink(temporary.path.c_str());
-        throw EFCreateError(path);
     }
 }
 
 } // namespace
 
-bool isTemporaryFileName(std::string_view name) {
-    if (name.size() != temporaryPrefix.size() + temporaryRandomLength + temporarySuffix.size() ||
-        !name.starts_with(temporaryPrefix) || !name.ends_with(temporarySuffix))
-        return false;
-    const std::string_view random = name.substr(temporaryPrefix.size(), temporaryRandomLength);
-    return random.find_first_not_of(temporaryLetters) == std::string_view::npos;
-}
-
 void saveWholeFile(const std::string& path, std::string_view bytes) {
     const std::string target = resolvedTarget(path);
     struct stat st {};
-    const UniqueFd fd = openExclusiveForWriting(target, path, st);
+    UniqueFd file = openExclusiveForWriting(target, path, st);
     // Several hard links share the file's content, and a new file would cut them apart.
     if (st.st_nlink > 1) {
-        writeInPlace(fd.get(), bytes);
+        writeInPlace(file.get(), bytes);
         return;
     }
-    TemporaryFile temporary;
-    const int failure = createTemporaryFile(folderOf(target), temporary);
+    Replacement replacement;
+    replacement.path = path;
+    replacement.target = target;
+    const int failure = createTemporaryFile(folderOf(target), replacement);
     // A folder that takes no new files leaves a writable file no other way.
     if (failure == EACCES || failure == EPERM) {
-        writeInPlace(fd.get(), bytes);
+        writeInPlace(file.get(), bytes);
         return;
     }
     if (failure != 0)
         throw EWriteError();
-    replaceThroughTemporary(temporary, target, path, st, bytes);
+    replacement.lockedFile = std::move(file);
+    replacement.device = st.st_dev;
+    replacement.inode = st.st_ino;
+    writeTemporary(replacement, st, bytes);
+    if (SaveBatch* batch = SaveBatch::current())
+        batch->add(std::move(replacement), bytes.size());
+    else
+        completeReplacement(replacement);
 }

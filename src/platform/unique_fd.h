@@ -6,7 +6,8 @@
 // Owns a file descriptor and closes it when it goes.
 class UniqueFd {
   public:
-    explicit UniqueFd(int fd = -1) : fd_(fd) {}
+    UniqueFd() = default;
+    explicit UniqueFd(int fd) : fd_(fd) {}
     UniqueFd(UniqueFd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
     UniqueFd& operator=(UniqueFd&& other) noexcept {
         reset(std::exchange(other.fd_, -1));
@@ -25,5 +26,5 @@ class UniqueFd {
     bool close() { return ::close(std::exchange(fd_, -1)) == 0; }
 
   private:
-    int fd_;
+    int fd_ = -1;
 };

@@ -8,6 +8,7 @@
 #include "platform/file_access.h"
 #include "platform/folder_listing.h"
 #include "platform/folder_path.h"
+#include "platform/save_batch.h"
 #include "ui/busy_cursor.h"
 #include "ui/closing_steps.h"
 #include "ui/directory_list_box.h"
@@ -230,6 +231,7 @@ void TForm1::TBut_AllClick() {
         messageBox(QStringLiteral("Папка не содержит файлов !"));
         return;
     }
+    removeStaleTemporaryFiles(FLBox->folder());
     Tag = 1;
     const BusyCursor busy;
     setPartsEnabled(false);
@@ -238,11 +240,13 @@ void TForm1::TBut_AllClick() {
         Tag = 0;
         FLBox->reread();
     });
+    SaveBatch saves;
     FLBox->setCurrentRow(0);
     runOverList(static_cast<std::size_t>(FLBox->count()), [this](std::size_t index) {
         FLBox->setCurrentRow(static_cast<int>(index));
         TBut_OneClick();
     });
+    saves.commit();
 }
 
 void TForm1::setPartsEnabled(bool enabled) {
