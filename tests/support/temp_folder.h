@@ -3,10 +3,11 @@
 #include <string>
 #include <string_view>
 
-// A fresh folder under the system's temporary folder, removed with all it holds.
+// A fresh folder under the system's temporary folder (or under parent), removed with all
+// it holds.
 class TempFolder {
   public:
-    TempFolder();
+    explicit TempFolder(const std::string& parent = {});
     ~TempFolder();
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;

@@ -1,0 +1,208 @@
+// brisklet-cli killed with SIGKILL at random moments of a run: every file must hold its old
+// bytes or exactly its optimized bytes, no visible file may appear or vanish, and the next
+// normal run over the folder must leave no temporary file behind.
+
+#include "optimizer/optimize.h"
+#include "platform/file_access.h"
+#include "support/run_process.h"
+#include "support/temp_folder.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <fcntl.h>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <map>
+#include <random>
+#include <set>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Lines of the kinds the pass changes (indentation, blank lines, comments on one line and
+// across lines, LF and CR LF ends), so that almost every file differs after a run.
+std::string generatedPage(std::mt19937& random, std::size_t size) {
+    static const std::vector<std::string> lines = {
+        "<html>\r\n",
+        "  <p class=\"x\">Some text of a paragraph</p>\n",
+        "\t\t<td>cell</td>   \r\n",
+        "\r\n",
+        "   \n",
+        "<!-- a comment -->\r\n",
+        "<div><!-- begins\r\n  and ends --> here</div>\n",
+        "<script>var a = 1; // <!-- inside -->\r\n</script>\r\n",
+    };
+    std::string page;
+    while (page.size() < size)
+        page += lines[random() % lines.size()];
+    return page;
+}
+
+// The visible and the hidden names in a folder.
+struct Listing {
+    std::set<std::string> visible;
+    std::vector<std::string> hidden;
+};
+
+Listing listFolder(const std::string& folder) {
+    Listing listing;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with('.'))
+            listing.hidden.push_back(name);
+        else
+            listing.visible.insert(name);
+    }
+    return listing;
+}
+
+// Starts brisklet-cli on the folder and kills it after the delay (it may have ended by
+// then). Gives whether the kill ended it.
+bool runAndKill(const std::string& folder, std::chrono::microseconds delay) {
+    const pid_t pid = ::fork();
+    if (pid < 0)
+        throw std::runtime_error("fork failed");
+    if (pid == 0) {
+        const int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, STDOUT_FILENO);
+        ::dup2(null, STDERR_FILENO);
+        ::execl(BRISKLET_CLI, BRISKLET_CLI, "-q", folder.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    std::this_thread::sleep_for(delay);
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+// A kill tests what the process leaves behind, not what the disk keeps through a power
+// loss, so the files may live in memory where the file system has one: a flush of a real
+// disk waits for every other writer on the machine and would only stretch each round.
+std::string killFolderParent() {
+    return std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "";
+}
+
+struct CrashCase {
+    const char* name;
+    int fileCount;
+    std::size_t minSize;
+    std::size_t maxSize;
+    int rounds;
+};
+
+void PrintTo(const CrashCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class KilledRuns : public testing::TestWithParam<CrashCase> {
+  protected:
+    void SetUp() override {
+        const CrashCase& c = GetParam();
+        std::mt19937 random(7);
+        std::uniform_int_distribution<std::size_t> size(c.minSize, c.maxSize);
+        for (int i = 0; i < c.fileCount; ++i) {
+            char name[32];
+            std::snprintf(name, sizeof name, "page-%03d.html", i);
+            const std::string bytes = generatedPage(random, size(random));
+            old_[name] = bytes;
+            optimized_[name] = optimize(bytes, OptimizeOptions{});
+            ASSERT_NE(old_[name], optimized_[name]) << name;
+        }
+        restore();
+    }
+
+    void restore() {
+        for (const auto& [name, bytes] : old_) {
+            const std::string path = folder_.file(name);
+            if (!std::filesystem::exists(path) || readBytes(path) != bytes)
+                writeBytes(path, bytes);
+        }
+    }
+
+    // Every file holds its old or its optimized bytes; the names are the same; hidden files
+    // are only the save's temporaries. Gives the number of temporaries.
+    std::size_t checkAfterKill() {
+        const Listing listing = listFolder(folder_.path());
+        std::set<std::string> expectedNames;
+        for (const auto& [name, bytes] : old_)
+            expectedNames.insert(name);
+        EXPECT_EQ(listing.visible, expectedNames);
+        for (const std::string& name : listing.hidden)
+            EXPECT_TRUE(isTemporaryFileName(name)) << name;
+        for (const auto& [name, bytes] : old_) {
+            const std::string now = readBytes(folder_.file(name));
+            EXPECT_TRUE(now == bytes || now == optimized_[name])
+                << name << " holds " << now.size() << " bytes, neither its old " << bytes.size()
+                << " nor its optimized " << optimized_[name].size();
+            ++filesChecked_;
+        }
+        return listing.hidden.size();
+    }
+
+    // A normal run optimizes every file as it stands (a killed run may have done some
+    // already) and removes what the killed run left. Gives the time the run took.
+    std::chrono::microseconds checkCleanRun() {
+        std::map<std::string, std::string> expected;
+        for (const auto& [name, bytes] : old_)
+            expected[name] = optimize(readBytes(folder_.file(name)), OptimizeOptions{});
+        const Clock::time_point start = Clock::now();
+        const ProcessResult result = runCliTool({"-q", folder_.path()});
+        const auto took =
+            std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start);
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        const Listing listing = listFolder(folder_.path());
+        EXPECT_TRUE(listing.hidden.empty()) << listing.hidden.front();
+        for (const auto& [name, bytes] : expected)
+            EXPECT_EQ(readBytes(folder_.file(name)), bytes) << name;
+        return took;
+    }
+
+    TempFolder folder_{killFolderParent()};
+    std::map<std::string, std::string> old_;
+    std::map<std::string, std::string> optimized_;
+    std::size_t filesChecked_ = 0;
+};
+
+TEST_P(KilledRuns, LeaveOldOrOptimizedBytesAndTheNextRunCleansUp) {
+    const CrashCase& c = GetParam();
+    // A whole run sets the span the kills are spread over.
+    const std::chrono::microseconds wholeRun = checkCleanRun();
+    restore();
+
+    std::mt19937 random(2024);
+    std::uniform_int_distribution<std::int64_t> delay(0, wholeRun.count());
+    int killedMidRun = 0;
+    int leftTemporaries = 0;
+    for (int round = 1; round <= c.rounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        killedMidRun += runAndKill(folder_.path(), std::chrono::microseconds(delay(random)));
+        const std::size_t temporaries = checkAfterKill();
+        leftTemporaries += temporaries > 0;
+        // Only a killed save leaves something to clean; the last round cleans either way.
+        if (temporaries > 0 || round == c.rounds)
+            checkCleanRun();
+        restore();
+        if (HasFailure())
+            break;
+    }
+    std::printf("%d rounds, %d killed mid-run, %d left temporary files, %zu files checked\n",
+                c.rounds, killedMidRun, leftTemporaries, filesChecked_);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cli, KilledRuns,
+                         testing::Values(CrashCase{"ManyFiles", 300, 1000, 12000, 28},
+                                         CrashCase{"OneLargeFile", 1, 24 << 20, 24 << 20, 12}),
+                         [](const testing::TestParamInfo<CrashCase>& info) {
+                             return info.param.name;
+                         });
+
+} // namespace
