@@ -1,0 +1,128 @@
+// brisklet-cli on input nobody would hand it on purpose: odd file names, binary garbage, a
+// comment that never closes. Each either comes out exactly as the reference optimizer says
+// or fails with a clear error and leaves the file as it was.
+
+#include "reference/reference_optimizer.h"
+#include "support/escaped.h"
+#include "support/run_process.h"
+#include "support/temp_folder.h"
+
+#include <gtest/gtest.h>
+#include <random>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+const std::string page = "  <p>\r\n\r\n<!-- note -->x  \n</p>";
+const std::string optimizedPage = referenceOptimize(page, OptimizeOptions{});
+
+struct NameCase {
+    const char* label;
+    std::string name;
+};
+
+void PrintTo(const NameCase& c, std::ostream* out) {
+    *out << c.label;
+}
+
+class OddNames : public testing::TestWithParam<NameCase> {
+  protected:
+    TempFolder folder;
+};
+
+TEST_P(OddNames, AreOptimizedThroughTheirFolderAndByName) {
+    const std::string& name = GetParam().name;
+    const std::string path = folder.write(name, page);
+
+    const ProcessResult throughFolder = runCliTool({folder.path()});
+    EXPECT_EQ(throughFolder.exitCode, 0) << throughFolder.err;
+    EXPECT_TRUE(throughFolder.out.starts_with(path + ": " + std::to_string(page.size()) + " -> " +
+                                              std::to_string(optimizedPage.size()) + " bytes\n"))
+        << throughFolder.out;
+    EXPECT_EQ(escaped(readBytes(path)), escaped(optimizedPage));
+
+    writeBytes(path, page);
+    ::chdir(folder.path().c_str());
+    const ProcessResult byName = runCliTool({"-q", "--", name});
+    EXPECT_EQ(byName.exitCode, 0) << byName.err;
+    EXPECT_EQ(escaped(readBytes(path)), escaped(optimizedPage));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, OddNames,
+    testing::Values(NameCase{"Blanks", "  two  blanks .htm"},
+                    NameCase{"Quotes", "it's \"quoted\".html"}, NameCase{"LeadingDash", "-q.htm"},
+                    NameCase{"LeadingDoubleDash", "--help.htm"},
+                    NameCase{"InvalidUtf8", "\xFF\xFE\x80.htm"},
+                    NameCase{"Cp1251", "\xCF\xF0\xE8\xE2\xE5\xF2.htm"},
+                    NameCase{"Utf8", "\xD0\xB6\xE2\x80\x94\xF0\x9F\x98\x80.htm"},
+                    NameCase{"LineBreakAndTab", "a\nb\tc\r.htm"},
+                    NameCase{"ShellCharacters", "$(x) `y` *;?[a]|&<>.htm"},
+                    NameCase{"Backslash", "a\\b.htm"},
+                    NameCase{"Long", std::string(240, 'n') + ".htm"}),
+    [](const testing::TestParamInfo<NameCase>& info) { return info.param.label; });
+
+// Random bytes from a fixed seed; a NUL anywhere is replaced unless withNul.
+std::string garbage(std::size_t size, bool withNul) {
+    std::mt19937 random(11);
+    std::string bytes(size, '\0');
+    for (char& c : bytes) {
+        c = static_cast<char>(random() % 256);
+        if (c == '\0' && !withNul)
+            c = '\x01';
+    }
+    return bytes;
+}
+
+class HostileContent : public testing::Test {
+  protected:
+    TempFolder folder;
+};
+
+TEST_F(HostileContent, GarbageWithoutNulIsOptimizedLikeAnyPage) {
+    const std::string bytes = garbage(64 * 1024, false);
+    const std::string path = folder.write("garbage.htm", bytes);
+    const ProcessResult result = runCliTool({"-q", path});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_TRUE(readBytes(path) == referenceOptimize(bytes, OptimizeOptions{}));
+}
+
+TEST_F(HostileContent, GarbageWithNulIsRefusedAndKept) {
+    const std::string bytes = garbage(64 * 1024, true);
+    const std::string path = folder.write("garbage.htm", bytes);
+    const std::string next = folder.write("next.htm", page);
+    const ProcessResult result = runCliTool({"-q", folder.path()});
+    EXPECT_EQ(result.exitCode, 1);
+    // A text that ends in ")" gets no full stop.
+    EXPECT_EQ(result.err, "Cannot optimize file " + path + " (it holds NUL bytes)\n");
+    EXPECT_TRUE(readBytes(path) == bytes);
+    EXPECT_EQ(readBytes(next), optimizedPage);
+
+    const ProcessResult filter = runCliTool({"-"}, bytes);
+    EXPECT_EQ(filter.exitCode, 1);
+    EXPECT_EQ(filter.out, "");
+    EXPECT_EQ(filter.err, "Cannot optimize file - (it holds NUL bytes)\n");
+}
+
+TEST_F(HostileContent, UnclosedCommentAtTheStartKeepsTheRest) {
+    std::string bytes = "<!-- never closed\r\n";
+    for (int i = 0; i < 5000; ++i)
+        bytes += "  <p>line " + std::to_string(i) + " <!- -- -> </p>  \n\n";
+    const std::string path = folder.write("unclosed.htm", bytes);
+    const ProcessResult result = runCliTool({"-q", path});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    const std::string written = readBytes(path);
+    EXPECT_TRUE(written.starts_with("<!-- never closed\r\n<p>line 0 <!- -- -> </p>\r\n"));
+    EXPECT_TRUE(written == referenceOptimize(bytes, OptimizeOptions{}));
+}
+
+TEST_F(HostileContent, UnclosedCommentAfterAClosedOneKeepsTheRest) {
+    const std::string bytes = "<!-- closed -->a\r\n<!--b\r\n--\r\n->c\r\n";
+    const std::string path = folder.write("unclosed.htm", bytes);
+    EXPECT_EQ(runCliTool({"-q", path}).exitCode, 0);
+    EXPECT_EQ(escaped(readBytes(path)), escaped("a\r\n<!--b\r\n--\r\n->c\r\n"));
+}
+
+} // namespace
