@@ -6,8 +6,7 @@ std::optional<PassSizes> runPassIfPresent(WorkList& list, const std::string& pat
                                           const OptimizeOptions& options, PassMode mode) {
     if (!fileExists(path))
         return std::nullopt;
-    return mode == PassMode::Write ? runOptimizationPass(list, path, options)
-                                   : previewOptimizationPass(list, path, options);
+    return runOptimizationPass(list, path, options, mode);
 }
 
 void runOverList(std::size_t count, const std::function<void(std::size_t)>& runEntry,

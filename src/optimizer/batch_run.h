@@ -8,8 +8,6 @@
 #include <optional>
 #include <string>
 
-enum class PassMode { Write, Preview };
-
 // The pass over the file at path when a file exists there. A listed file that went away
 // since its folder was read is no error: it gives nothing.
 std::optional<PassSizes> runPassIfPresent(WorkList& list, const std::string& path,

@@ -17,21 +17,16 @@ std::size_t loadForPass(WorkList& list, const std::string& path) {
 }
 
 PassSizes runOptimizationPass(WorkList& list, const std::string& path,
-                              const OptimizeOptions& options) {
+                              const OptimizeOptions& options, PassMode mode) {
     PassSizes sizes;
     sizes.before = loadForPass(list, path);
     applySteps(list, options);
+    if (mode == PassMode::Preview) {
+        sizes.after = list.joinedSize();
+        return sizes;
+    }
     const std::string_view joined = list.joinedText();
     saveWholeFile(path, joined);
     sizes.after = joined.size();
-    return sizes;
-}
-
-PassSizes previewOptimizationPass(WorkList& list, const std::string& path,
-                                  const OptimizeOptions& options) {
-    PassSizes sizes;
-    sizes.before = loadForPass(list, path);
-    applySteps(list, options);
-    sizes.after = list.joinedSize();
     return sizes;
 }

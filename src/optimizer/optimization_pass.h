@@ -16,11 +16,10 @@ struct PassSizes {
 // (the list then stays empty and the file untouched).
 std::size_t loadForPass(WorkList& list, const std::string& path);
 
+// Write saves the result over the file; Preview only tells what the file would become.
+enum class PassMode { Write, Preview };
+
 // The pass over one existing file: load, the ticked steps, save over the same file.
 // Errors end the pass and reach the caller; the file then holds its old content.
 PassSizes runOptimizationPass(WorkList& list, const std::string& path,
-                              const OptimizeOptions& options);
-
-// The same pass, without the save: what the file would become.
-PassSizes previewOptimizationPass(WorkList& list, const std::string& path,
-                                  const OptimizeOptions& options);
+                              const OptimizeOptions& options, PassMode mode = PassMode::Write);

@@ -25,20 +25,12 @@ void flushFileSystems(const std::vector<Replacement>& waiting) {
 
 } // namespace
 
-SaveBatch::SaveBatch() : outer_(openBatch), errorsAtStart_(std::uncaught_exceptions()) {
+SaveBatch::SaveBatch() : outer_(openBatch) {
     openBatch = this;
 }
 
-SaveBatch::~SaveBatch() noexcept(false) {
+SaveBatch::~SaveBatch() {
     openBatch = outer_;
-    if (std::uncaught_exceptions() == errorsAtStart_) {
-        commit();
-        return;
-    }
-    try {
-        commit();
-    } catch (...) {
-    }
 }
 
 SaveBatch* SaveBatch::current() {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "platform/closing_steps.h"
+
 #include <cstddef>
+#include <functional>
 #include <sys/types.h>
 #include <vector>
 
@@ -16,9 +19,7 @@ struct Replacement;
 class SaveBatch {
   public:
     SaveBatch();
-    // Completes what is still waiting. When the scope ends by an error, an error of the
-    // completion gives way to it: the first error explains what happened.
-    ~SaveBatch() noexcept(false);
+    ~SaveBatch();
     SaveBatch(const SaveBatch&) = delete;
     SaveBatch& operator=(const SaveBatch&) = delete;
 
@@ -36,5 +37,6 @@ class SaveBatch {
     std::vector<Replacement> waiting_;
     std::size_t waitingBytes_ = 0;
     SaveBatch* outer_;
-    int errorsAtStart_;
+    // Completes what still waits when the batch goes, also when an error ends its scope.
+    ClosingSteps<std::function<void()>> completion_{[this] { commit(); }};
 };

@@ -10,7 +10,7 @@
 #include "platform/folder_path.h"
 #include "platform/save_batch.h"
 #include "ui/busy_cursor.h"
-#include "ui/closing_steps.h"
+#include "platform/closing_steps.h"
 #include "ui/directory_list_box.h"
 #include "ui/drive_combo_box.h"
 #include "ui/file_list_box.h"

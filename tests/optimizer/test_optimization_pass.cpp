@@ -67,7 +67,7 @@ TEST_F(OptimizationPass, EmptyFileStaysEmpty) {
 
 TEST_F(OptimizationPass, PreviewWritesNothing) {
     const std::string path = folder.write("a.htm", page);
-    const PassSizes sizes = previewOptimizationPass(list, path, {});
+    const PassSizes sizes = runOptimizationPass(list, path, {}, PassMode::Preview);
     EXPECT_EQ(sizes.after, optimizedPage.size());
     EXPECT_EQ(readBytes(path), page);
 }
