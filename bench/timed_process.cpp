@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <fcntl.h>
 #include <stdexcept>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -23,7 +24,7 @@ std::string commandLine(const std::vector<std::string>& argv) {
 
 } // namespace
 
-TimedRun runTimed(const std::vector<std::string>& argv) {
+TimedRun runTimedToEnd(const std::vector<std::string>& argv, const std::string& errorFile) {
     std::vector<char*> arguments;
     for (const std::string& argument : argv)
         arguments.push_back(const_cast<char*>(argument.c_str()));
@@ -35,6 +36,11 @@ TimedRun runTimed(const std::vector<std::string>& argv) {
     if (child < 0)
         throw std::runtime_error("fork: " + std::string(std::strerror(errno)));
     if (child == 0) {
+        if (!errorFile.empty()) {
+            const int fd = ::open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (fd < 0 || ::dup2(fd, STDERR_FILENO) < 0)
+                _exit(126);
+        }
         ::execvp(arguments[0], arguments.data());
         _exit(127);
     }
@@ -51,8 +57,14 @@ TimedRun runTimed(const std::vector<std::string>& argv) {
     if (WIFSIGNALED(status))
         throw std::runtime_error(commandLine(argv) + ": killed by signal " +
                                  std::to_string(WTERMSIG(status)));
-    if (WEXITSTATUS(status) != 0)
+    run.exitStatus = WEXITSTATUS(status);
+    return run;
+}
+
+TimedRun runTimed(const std::vector<std::string>& argv) {
+    const TimedRun run = runTimedToEnd(argv, {});
+    if (run.exitStatus != 0)
         throw std::runtime_error(commandLine(argv) + ": exit status " +
-                                 std::to_string(WEXITSTATUS(status)));
+                                 std::to_string(run.exitStatus));
     return run;
 }
