@@ -9,7 +9,9 @@
 #include "platform/folder_listing.h"
 #include "platform/folder_path.h"
 #include "platform/save_batch.h"
+#include "ui/Unit2.h"
 #include "ui/busy_cursor.h"
+#include "ui/centred_at_first_show.h"
 #include "platform/closing_steps.h"
 #include "ui/directory_list_box.h"
 #include "ui/drive_combo_box.h"
@@ -18,11 +20,12 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDesktopServices>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QScreen>
 #include <QToolButton>
+#include <QUrl>
 
 TForm1* Form1 = nullptr;
 
@@ -81,6 +84,7 @@ void TForm1::setUpWindow() {
         colours.setColor(role, navy);
     setPalette(colours);
     setAutoFillBackground(true);
+    new CentredAtFirstShow(this);
 }
 
 void TForm1::createPathGroup() {
@@ -178,6 +182,11 @@ void TForm1::setTabOrderChain() {
 void TForm1::connectHandlers() {
     connect(TBut_One, &QToolButton::clicked, this, dispatch([this] { TBut_OneClick(); }));
     connect(TBut_All, &QToolButton::clicked, this, dispatch([this] { TBut_AllClick(); }));
+    connect(TBut_Brauz, &QToolButton::clicked, this, dispatch([this] { TBut_BrauzClick(); }));
+    connect(TBut_Help, &QToolButton::clicked, this, dispatch([this] { TBut_HelpClick(); }));
+    connect(TBut_Close, &QToolButton::clicked, this, dispatch([this] { TBut_CloseClick(); }));
+    connect(keyPreview, &KeyPreview::keyTyped, this,
+            dispatch([this](QChar key) { FormKeyPress(key); }));
     connect(Edit_Mask, &QLineEdit::textChanged, this, dispatch([this] { Edit_MaskChange(); }));
     connect(DLBox, &DirectoryListBox::openRequested, this,
             dispatch([this] { DLBox->openHighlighted(); }));
@@ -187,14 +196,6 @@ void TForm1::connectHandlers() {
             }));
     connect(DCBox, &QComboBox::activated, this,
             dispatch([this](int index) { DCBox->chooseDrive(index); }));
-}
-
-void TForm1::showEvent(QShowEvent* event) {
-    if (!centred_) {
-        centred_ = true;
-        move(screen()->availableGeometry().center() - rect().center());
-    }
-    QWidget::showEvent(event);
 }
 
 void TForm1::FormCreate() {
@@ -264,4 +265,25 @@ OptimizeOptions TForm1::checkedOptions() const {
     options.comments = CBox_Comments->isChecked();
     options.lineBreaks = CBox_Return->isChecked();
     return options;
+}
+
+// Neither an empty name nor a file gone meanwhile is looked for: what the desktop makes
+// of the request is its own affair, and its answer is not looked at.
+void TForm1::TBut_BrauzClick() {
+    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromLocal8Bit(SelectedFile())));
+}
+
+void TForm1::TBut_HelpClick() {
+    Form2->show();
+    Form2->raise();
+    Form2->activateWindow();
+}
+
+void TForm1::TBut_CloseClick() {
+    close();
+}
+
+void TForm1::FormKeyPress(QChar key) {
+    if (key == QChar(27))
+        close();
 }

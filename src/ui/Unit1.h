@@ -39,6 +39,16 @@ class TForm1 : public QWidget {
     void DLBoxChange();
     // After every change of the mask text: the file list's new mask.
     void Edit_MaskChange();
+    // Hands the selected file to the desktop, which opens it with its program (the tool
+    // button TBut_Brauz).
+    void TBut_BrauzClick();
+    // Shows the help window Form2 and brings it to the front (the tool button TBut_Help).
+    void TBut_HelpClick();
+    // Closes the window, which ends the program (the tool button TBut_Close).
+    void TBut_CloseClick();
+    // Every character typed in the window, before the control that has the focus: Escape
+    // closes the window.
+    void FormKeyPress(QChar key);
 
     // Batch flag: 1 while a batch run is in progress, else 0.
     int Tag = 0;
@@ -69,9 +79,6 @@ class TForm1 : public QWidget {
     // Sees every character typed in the window before the control that has the focus.
     KeyPreview* keyPreview;
 
-  protected:
-    void showEvent(QShowEvent* event) override;
-
   private:
     void setUpWindow();
     void createPathGroup();
@@ -86,7 +93,6 @@ class TForm1 : public QWidget {
     // The lines every pass loads, edits and saves; it lives as long as the window, so that
     // a failed creation handler leaves no pass without it.
     WorkList workList_;
-    bool centred_ = false;
 };
 
 extern TForm1* Form1;
