@@ -26,6 +26,7 @@ void createWindows() {
     Form1 = new TForm1;
     dispatch([] { Form1->FormCreate(); })();
     Form2 = new TForm2;
+    dispatch([] { Form2->FormCreate(); })();
     Form3 = new TForm3;
     new MainWindowRole(Form1, {Form2, Form3});
 }

@@ -1,8 +1,208 @@
 #include "ui/Unit2.h"
 
+#include "app/application_title.h"
+#include "app/dispatch.h"
+#include "ui/centred_at_first_show.h"
+#include "ui/key_preview.h"
+#include "ui/static_text.h"
+
+#include <QDesktopServices>
+#include <QEvent>
+#include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QUrl>
+
 TForm2* Form2 = nullptr;
 
+namespace {
+
+// The maker. Stored with capital letters among small ones: the labels show them as
+// written, the links use them in lower case.
+const QString makerSite = QStringLiteral("Brisklet.example.org");
+const QString makerMail = QStringLiteral("Author@Brisklet.example.org");
+const QString makerName = QStringLiteral("Павел Скоров");
+const QString dateline = QStringLiteral("Москва, 2024");
+
+const QColor teal(0, 128, 128);
+const QColor yellow(255, 255, 0);
+const QColor aqua(0, 255, 255);
+const QColor lime(0, 255, 0);
+
+// Only "A" to "Z" change: a link must not depend on how the desktop lower-cases
+// other letters.
+QString asciiLower(QString text) {
+    for (QChar& c : text)
+        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+            c = QChar(c.unicode() + ('a' - 'A'));
+    return text;
+}
+
+// Asks for the classic font; where it is missing, the desktop's font of the same kind
+// stands in at the same height.
+QFont pixelFont(const QString& family, QFont::StyleHint kind, int pixels) {
+    QFont font(family);
+    font.setStyleHint(kind);
+    font.setPixelSize(pixels);
+    return font;
+}
+
+QFont textFont() {
+    return pixelFont(QStringLiteral("MS Sans Serif"), QFont::SansSerif, 13);
+}
+
+void setColours(QWidget* control, QPalette::ColorRole back, QPalette::ColorRole fore,
+                const QColor& text) {
+    QPalette colours = control->palette();
+    colours.setColor(back, teal);
+    colours.setColor(fore, text);
+    control->setPalette(colours);
+}
+
+QPlainTextEdit* textField(QWidget* parent, const char* name, QRect geometry) {
+    auto* field = new QPlainTextEdit(parent);
+    field->setObjectName(QLatin1String(name));
+    field->setGeometry(geometry);
+    field->setReadOnly(true);
+    field->setFont(textFont());
+    setColours(field, QPalette::Base, QPalette::Text, yellow);
+    return field;
+}
+
+StaticText* link(QWidget* parent, const char* name, QRect geometry) {
+    auto* text = new StaticText(parent);
+    text->setObjectName(QLatin1String(name));
+    text->setGeometry(geometry);
+    text->setTextFormat(Qt::PlainText);
+    text->setAlignment(Qt::AlignCenter);
+    text->setAutoFillBackground(true);
+    setColours(text, QPalette::Window, QPalette::WindowText, lime);
+    QFont font = textFont();
+    font.setUnderline(true);
+    text->setFont(font);
+    text->setCursor(Qt::PointingHandCursor);
+    return text;
+}
+
+// The help text, compiled in. The text field holds lines, so the end of the last line
+// does not open a line of its own.
+QString helpText() {
+    QFile file(QStringLiteral(":/help/help_text.txt"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QString text = QString::fromUtf8(file.readAll());
+    if (text.endsWith(QLatin1Char('\n')))
+        text.chop(1);
+    return text;
+}
+
+} // namespace
+
 TForm2::TForm2(QWidget* parent) : QWidget(parent) {
+    setUpWindow();
+    createHelpText();
+    createAboutBlock();
+    createLinks();
+    keyPreview = new KeyPreview(this);
+    connectHandlers();
+}
+
+void TForm2::setUpWindow() {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Помощь"));
+    // Fixed single border with the system menu, minimize and maximize boxes.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(392, 423);
+    new CentredAtFirstShow(this);
+}
+
+void TForm2::createHelpText() {
+    Memo1 = textField(this, "Memo1", rect());
+    Memo1->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    // A caret the arrow keys move, as in any text the user reads with the keyboard.
+    Memo1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    // Tab leaves the text, and the window has no other stop: the focus stays here.
+    Memo1->setTabChangesFocus(true);
+    Memo1->setPlainText(helpText());
+    Memo1->setFocus();
+}
+
+void TForm2::createAboutBlock() {
+    // Over the top of the help text, short of its scroll bar.
+    Memo2 = textField(this, "Memo2", {1, 1, 373, 74});
+    Memo2->setFrameStyle(QFrame::Box | QFrame::Plain);
+    Memo2->setLineWidth(1);
+    Memo2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo2->setTextInteractionFlags(Qt::NoTextInteraction);
+    Memo2->viewport()->setCursor(Qt::ArrowCursor);
+    // A click may give it the focus, Tab never: Memo2Enter passes the focus on at once.
+    Memo2->setFocusPolicy(Qt::ClickFocus);
+    // The three empty lines leave room for the product name and the links; the dateline
+    // below them stays short of the mail link.
+    Memo2->setPlainText(QStringLiteral("\n\n\n") + dateline);
+
+    SText_PName = new QLabel(applicationTitle(), this);
+    SText_PName->setObjectName(QStringLiteral("SText_PName"));
+    SText_PName->setTextFormat(Qt::PlainText);
+    SText_PName->setAutoFillBackground(true);
+    setColours(SText_PName, QPalette::Window, QPalette::WindowText, aqua);
+    QFont nameFont = pixelFont(QStringLiteral("Times New Roman"), QFont::Serif, 20);
+    nameFont.setBold(true);
+    SText_PName->setFont(nameFont);
+    SText_PName->adjustSize();
+    SText_PName->move(52, 8);
+}
+
+void TForm2::createLinks() {
+    SText_Site = link(this, "SText_Site", {106, 32, 160, 16});
+    SText_Post = link(this, "SText_Post", {126, 51, 120, 16});
+    SText_Post->setText(makerName);
+}
+
+void TForm2::connectHandlers() {
+    connect(SText_Site, &StaticText::clicked, this, dispatch([this] { SText_SiteClick(); }));
+    connect(SText_Post, &StaticText::clicked, this, dispatch([this] { SText_PostClick(); }));
+    connect(keyPreview, &KeyPreview::keyDown, this,
+            dispatch([this](int key) { FormKeyDown(key); }));
+    Memo2->installEventFilter(this);
+}
+
+bool TForm2::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Memo2 && event->type() == QEvent::FocusIn)
+        dispatch([this] { Memo2Enter(); })();
+    return QWidget::eventFilter(watched, event);
+}
+
+void TForm2::FormCreate() {
+    SText_Site->setText(makerSite);
+    SText_Site->setToolTip(QStringLiteral("Посетить сайт:  ") + makerSite);
+    SText_Post->setToolTip(QStringLiteral("Написать мне:  ") + makerMail);
+}
+
+// The desktop opens the links; whether anything handles them is its own affair, so the
+// answer is not looked at.
+void TForm2::SText_SiteClick() {
+    QDesktopServices::openUrl(QUrl(QStringLiteral("http://") + asciiLower(makerSite)));
+}
+
+// The title goes into the request as it is, blanks and all; QUrl encodes them only where
+// the mail program receives the address.
+void TForm2::SText_PostClick() {
+    QDesktopServices::openUrl(QUrl(QStringLiteral("mailto:") + asciiLower(makerMail) +
+                                   QStringLiteral("?subject=") + applicationTitle()));
+}
+
+void TForm2::FormKeyDown(int key) {
+    if (key == Qt::Key_Escape)
+        close();
+}
+
+void TForm2::Memo2Enter() {
+    Memo1->setFocus();
 }

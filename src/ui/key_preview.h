@@ -3,8 +3,8 @@
 #include <QObject>
 #include <QWidget>
 
-// Key preview: every character typed in a window, whichever of its controls has the focus,
-// reaches the window's keyTyped signal before the control gets the key.
+// Key preview: every key pressed in a window, whichever of its controls has the focus,
+// reaches the window's signals before the control gets the key.
 class KeyPreview : public QObject {
     Q_OBJECT
 
@@ -13,6 +13,9 @@ class KeyPreview : public QObject {
     explicit KeyPreview(QWidget* window);
 
   signals:
+    // Every key pressed, by its key code (Qt::Key), character or not.
+    void keyDown(int key);
+    // Every key that types a character, after its keyDown.
     void keyTyped(QChar key);
 
   protected:
@@ -20,4 +23,6 @@ class KeyPreview : public QObject {
 
   private:
     QWidget* window_;
+    // The key press last reported, compared by address only and never followed.
+    const QEvent* seenKey_ = nullptr;
 };
