@@ -1,7 +1,227 @@
 #include "ui/Unit3.h"
 
+#include "app/beep.h"
+#include "app/dispatch.h"
+#include "ui/Unit1.h"
+#include "ui/centred_at_first_show.h"
+#include "ui/file_list_box.h"
+#include "ui/text_view.h"
+#include "ui/window_font.h"
+
+#include <QAction>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
 TForm3* Form3 = nullptr;
 
+namespace {
+
+QToolButton* toolButton(QWidget* bar, const char* name, const char* picture, const QString& hint) {
+    auto* button = new QToolButton(bar);
+    button->setObjectName(QLatin1String(name));
+    button->setFixedSize(23, 22);
+    button->setAutoRaise(true);
+    // The text view is the window's only control that takes the keyboard focus.
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setIconSize(QSize(16, 16));
+    button->setIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(picture))));
+    button->setToolTip(hint);
+    return button;
+}
+
+QFrame* separator(QWidget* bar, const char* name) {
+    auto* line = new QFrame(bar);
+    line->setObjectName(QLatin1String(name));
+    line->setFrameShape(QFrame::VLine);
+    line->setFrameShadow(QFrame::Sunken);
+    line->setFixedWidth(8);
+    return line;
+}
+
+// A label as wide as its text, which grows and shrinks with each new text.
+QLabel* statusLabel(QWidget* bar, const char* name) {
+    auto* label = new QLabel(bar);
+    label->setObjectName(QLatin1String(name));
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    return label;
+}
+
+QAction* shortcutEntry(QObject* owner, const char* name, const QKeySequence& keys) {
+    auto* entry = new QAction(owner);
+    entry->setObjectName(QLatin1String(name));
+    entry->setShortcut(keys);
+    return entry;
+}
+
+} // namespace
+
 TForm3::TForm3(QWidget* parent) : QWidget(parent) {
+    setUpWindow();
+    createToolBar();
+    createTextView();
+    createShortcuts();
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(ToolBar1);
+    layout->addWidget(REdit);
+    connectHandlers();
+}
+
+void TForm3::setUpWindow() {
     setObjectName(QStringLiteral("Form3"));
+    resize(600, 450);
+    new CentredAtFirstShow(this);
+    setFont(windowFont());
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, colours.color(QPalette::Button));
+    setPalette(colours);
+    setAutoFillBackground(true);
+}
+
+void TForm3::createToolBar() {
+    ToolBar1 = new QWidget(this);
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    ToolBar1->setFixedHeight(24);
+    TBut_Prev = toolButton(ToolBar1, "TBut_Prev", "viewer-prev",
+                           QStringLiteral("Предыдущий файл (Ctrl+Влево)"));
+    TBut_Next = toolButton(ToolBar1, "TBut_Next", "viewer-next",
+                           QStringLiteral("Следующий файл (Ctrl+Вправо)"));
+    TBut_Sep1 = separator(ToolBar1, "TBut_Sep1");
+    TBut_Wrap =
+        toolButton(ToolBar1, "TBut_Wrap", "viewer-wrap", QStringLiteral("Перенос строк (Ctrl+W)"));
+    // Checkable only for its pressed look, which N_WrapClick keeps equal to the word wrap.
+    TBut_Wrap->setCheckable(true);
+    TBut_Sep2 = separator(ToolBar1, "TBut_Sep2");
+    TBut_Close = toolButton(ToolBar1, "TBut_Close", "viewer-close",
+                            QStringLiteral("Закрыть просмотр (Escape)"));
+    Lab_Sep = statusLabel(ToolBar1, "Lab_Sep");
+    Lab_Sep->setFixedWidth(24);
+    Lab_Size = statusLabel(ToolBar1, "Lab_Size");
+    Lab_SCount = statusLabel(ToolBar1, "Lab_SCount");
+
+    auto* row = new QHBoxLayout(ToolBar1);
+    row->setContentsMargins(0, 1, 0, 1);
+    row->setSpacing(0);
+    for (QWidget* item : {static_cast<QWidget*>(TBut_Prev), static_cast<QWidget*>(TBut_Next),
+                          static_cast<QWidget*>(TBut_Sep1), static_cast<QWidget*>(TBut_Wrap),
+                          static_cast<QWidget*>(TBut_Sep2), static_cast<QWidget*>(TBut_Close),
+                          static_cast<QWidget*>(Lab_Sep), static_cast<QWidget*>(Lab_Size),
+                          static_cast<QWidget*>(Lab_SCount)})
+        row->addWidget(item);
+    row->addStretch();
+}
+
+void TForm3::createTextView() {
+    REdit = new TextView(this);
+    REdit->setObjectName(QStringLiteral("REdit"));
+    QPalette colours = REdit->palette();
+    colours.setColor(QPalette::Text, palette().color(QPalette::WindowText));
+    REdit->setPalette(colours);
+    // The window's focus widget from the start, so it has the focus whenever the window is
+    // active.
+    REdit->setFocus();
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    N_Copy = shortcutEntry(this, "N_Copy", QKeySequence(Qt::CTRL | Qt::Key_C));
+    N_Copy->setText(QStringLiteral("Копировать"));
+    N_Copy->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    N_Copy->setShortcutVisibleInContextMenu(true);
+    PopupMenu1->addAction(N_Copy);
+    // Through the view, Ctrl+C works while the view has the focus, menu closed or not.
+    REdit->addAction(N_Copy);
+}
+
+void TForm3::createShortcuts() {
+    MainMenu1 = new QMenuBar(this);
+    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+    MainMenu1->hide();
+    N_Events = MainMenu1->addMenu(QString());
+    N_Events->setObjectName(QStringLiteral("N_Events"));
+    N_Events->menuAction()->setVisible(false);
+    N_Prev = shortcutEntry(this, "N_Prev", QKeySequence(Qt::CTRL | Qt::Key_Left));
+    N_Next = shortcutEntry(this, "N_Next", QKeySequence(Qt::CTRL | Qt::Key_Right));
+    N_Wrap = shortcutEntry(this, "N_Wrap", QKeySequence(Qt::CTRL | Qt::Key_W));
+    N_Close = shortcutEntry(this, "N_Close", QKeySequence(Qt::Key_Escape));
+    for (QAction* entry : {N_Prev, N_Next, N_Wrap, N_Close}) {
+        N_Events->addAction(entry);
+        // The hidden menu never makes a shortcut active; the window does, wherever the
+        // focus is inside it. The text view takes none of these keys, so they win over it.
+        addAction(entry);
+    }
+}
+
+void TForm3::connectHandlers() {
+    // A tool button and its shortcut entry share one handler.
+    const auto bind = [this](QToolButton* button, QAction* entry, void (TForm3::*handler)()) {
+        connect(button, &QToolButton::clicked, this,
+                dispatch([this, handler] { (this->*handler)(); }));
+        connect(entry, &QAction::triggered, this,
+                dispatch([this, handler] { (this->*handler)(); }));
+    };
+    bind(TBut_Prev, N_Prev, &TForm3::N_PrevClick);
+    bind(TBut_Next, N_Next, &TForm3::N_NextClick);
+    bind(TBut_Wrap, N_Wrap, &TForm3::N_WrapClick);
+    bind(TBut_Close, N_Close, &TForm3::N_CloseClick);
+    connect(N_Copy, &QAction::triggered, this, dispatch([this] { N_CopyClick(); }));
+    connect(REdit, &QWidget::customContextMenuRequested, this, dispatch([this](const QPoint& pos) {
+                PopupMenu1->popup(REdit->viewport()->mapToGlobal(pos));
+            }));
+}
+
+void TForm3::N_PrevClick() {
+    const int index = Form1->FLBox->currentRow();
+    if (index > 0)
+        stepTo(index - 1);
+    else
+        beep();
+}
+
+void TForm3::N_NextClick() {
+    const int index = Form1->FLBox->currentRow();
+    if (index < Form1->FLBox->count() - 1)
+        stepTo(index + 1);
+    else
+        beep();
+}
+
+// The entry is selected before its file is looked at, so the main window's selection moves
+// even when the file then cannot be shown.
+void TForm3::stepTo(int index) {
+    Form1->FLBox->setCurrentRow(index);
+    Form1->TBut_TextClick();
+}
+
+void TForm3::N_WrapClick() {
+    REdit->setWordWrap(!REdit->wordWrap());
+    TBut_Wrap->setChecked(REdit->wordWrap());
+    showLineCount();
+}
+
+void TForm3::N_CloseClick() {
+    close();
+}
+
+void TForm3::N_CopyClick() {
+    REdit->copy();
+}
+
+void TForm3::showSize() {
+    Lab_Size->setText(QStringLiteral("Размер файла -  %1 Байт.    ").arg(REdit->textLength()));
+}
+
+// The lines as laid out, the last one left out when it is empty: a text ending in a line
+// break counts its line breaks, an empty text counts 0.
+void TForm3::showLineCount() {
+    const qsizetype lines = REdit->lineCount() - (REdit->lastLineEmpty() ? 1 : 0);
+    Lab_SCount->setText((REdit->wordWrap() ? QStringLiteral("Всего строк с учетом переноса -  ")
+                                           : QStringLiteral("Всего строк без учета переноса -  ")) +
+                        QString::number(lines));
 }
