@@ -187,6 +187,7 @@ void TForm1::connectHandlers() {
     connect(TBut_Close, &QToolButton::clicked, this, dispatch([this] { TBut_CloseClick(); }));
     connect(keyPreview, &KeyPreview::keyTyped, this,
             dispatch([this](QChar key) { FormKeyPress(key); }));
+    connect(TBut_Text, &QToolButton::clicked, this, dispatch([this] { TBut_TextClick(); }));
     connect(Edit_Mask, &QLineEdit::textChanged, this, dispatch([this] { Edit_MaskChange(); }));
     connect(DLBox, &DirectoryListBox::openRequested, this,
             dispatch([this] { DLBox->openHighlighted(); }));

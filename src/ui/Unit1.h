@@ -35,6 +35,9 @@ class TForm1 : public QWidget {
     void TBut_OneClick();
     // Optimizes every listed file in turn (the tool button TBut_All).
     void TBut_AllClick();
+    // Shows the selected file's text in the viewer Form3 (the tool button TBut_Text, and
+    // the viewer's previous and next).
+    void TBut_TextClick();
     // After every change of folder: the path field and the count label.
     void DLBoxChange();
     // After every change of the mask text: the file list's new mask.

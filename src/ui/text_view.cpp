@@ -58,6 +58,10 @@ qsizetype TextView::lineCount() {
     return static_cast<qsizetype>(wrapStarts_.size());
 }
 
+bool TextView::lastLineEmpty() const {
+    return text_.lineStart(text_.lineCount() - 1) == text_.size();
+}
+
 void TextView::setWordWrap(bool on) {
     if (on == wrap_)
         return;
@@ -82,8 +86,11 @@ QString TextView::selectedText() const {
 }
 
 void TextView::copy() const {
+    // The text holds every line break as CR LF; pasted into a terminal or an editor here,
+    // the CR would show as a stray ^M.
     if (anchor_ != caret_)
-        QApplication::clipboard()->setText(selectedText());
+        QApplication::clipboard()->setText(
+            selectedText().replace(QLatin1String("\r\n"), QLatin1String("\n")));
 }
 
 void TextView::selectAll() {

@@ -42,6 +42,9 @@ class TextView : public QAbstractScrollArea {
     // window has been shown. An empty text is one empty line.
     qsizetype lineCount();
 
+    // Whether the last line holds no character: the text is empty or ends in a line break.
+    bool lastLineEmpty() const;
+
     // Switching keeps the text and shows it from its start, nothing selected.
     void setWordWrap(bool on);
     bool wordWrap() const { return wrap_; }
@@ -52,7 +55,8 @@ class TextView : public QAbstractScrollArea {
     int wrapWidth();
 
     QString selectedText() const;
-    // Puts the selected text on the clipboard; with nothing selected, does nothing.
+    // Puts the selected text on the clipboard, each line break as the single LF that the
+    // desktop's programs expect; with nothing selected, does nothing.
     void copy() const;
     void selectAll();
 

@@ -1,0 +1,509 @@
+#include "app/beep.h"
+#include "support/temp_folder.h"
+#include "ui/Unit3.h"
+#include "ui/file_list_box.h"
+#include "ui/text_view.h"
+#include "widget_test_support.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QToolButton>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace {
+
+const QString unwrappedCount = QStringLiteral("Всего строк без учета переноса -  ");
+const QString wrappedCount = QStringLiteral("Всего строк с учетом переноса -  ");
+
+QString sizeLine(int size) {
+    return QStringLiteral("Размер файла -  %1 Байт.    ").arg(size);
+}
+
+QString titleFor(const std::string& path) {
+    return QStringLiteral("Просмотр файла - ") + QString::fromStdString(path);
+}
+
+// A long line of words, many times wider than the viewer.
+QByteArray longLine() {
+    QByteArray line;
+    for (int i = 0; i < 300; ++i)
+        line += "word" + QByteArray::number(i) + ' ';
+    return line;
+}
+
+// The main window and the viewer as start-up makes them, reached through Form1 and Form3
+// as the program's handlers reach them.
+class Windows {
+  public:
+    explicit Windows(const std::string& folder)
+        : main_(startedForm(folder)), viewer_(std::make_unique<TForm3>()) {
+        Form1 = main_.get();
+        Form3 = viewer_.get();
+    }
+    ~Windows() {
+        Form3 = nullptr;
+        Form1 = nullptr;
+    }
+    Windows(const Windows&) = delete;
+    Windows& operator=(const Windows&) = delete;
+
+    TForm1* main() const { return main_.get(); }
+    TForm3* viewer() const { return viewer_.get(); }
+
+    // Shows the entry at row through the main window's tool button.
+    void view(int row) const {
+        main_->FLBox->setCurrentRow(row);
+        QTest::mouseClick(main_->TBut_Text, Qt::LeftButton);
+    }
+    // A key as the user presses it in the viewer, whose text view has the focus.
+    bool press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const {
+        viewer_->activateWindow();
+        if (!QTest::qWaitForWindowActive(viewer_.get()) || !viewer_->REdit->hasFocus())
+            return false;
+        QTest::keyClick(viewer_->REdit, key, modifiers);
+        return true;
+    }
+
+  private:
+    std::unique_ptr<TForm1> main_;
+    std::unique_ptr<TForm3> viewer_;
+};
+
+// What the user sees of the viewer, to tell that a command left it alone.
+struct Seen {
+    QString title;
+    QString size;
+    QString count;
+    qsizetype length = 0;
+    bool visible = false;
+    bool operator==(const Seen&) const = default;
+};
+
+Seen seen(const TForm3* viewer) {
+    return {viewer->windowTitle(), viewer->Lab_Size->text(), viewer->Lab_SCount->text(),
+            viewer->REdit->textLength(), viewer->isVisible()};
+}
+
+// Holds an exclusive lock on a file as a writer in another program does.
+class ExclusiveLock {
+  public:
+    explicit ExclusiveLock(const std::string& path) : fd_(::open(path.c_str(), O_RDWR)) {
+        locked_ = fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) == 0;
+    }
+    ~ExclusiveLock() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    ExclusiveLock(const ExclusiveLock&) = delete;
+    ExclusiveLock& operator=(const ExclusiveLock&) = delete;
+    bool locked() const { return locked_; }
+
+  private:
+    int fd_;
+    bool locked_ = false;
+};
+
+} // namespace
+
+class TestViewer : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase() {
+        quietOffscreen();
+        setBeeper([this] { ++beeps_; });
+    }
+    void cleanupTestCase() { setBeeper({}); }
+    void init() { beeps_ = 0; }
+
+    void theWindowAsCreated() {
+        TForm3 viewer;
+        QVERIFY(viewer.isHidden());
+        QCOMPARE(viewer.size(), QSize(600, 450));
+        QCOMPARE(viewer.ToolBar1->height(), 24);
+        const std::pair<QToolButton*, QString> buttons[] = {
+            {viewer.TBut_Prev, QStringLiteral("Предыдущий файл (Ctrl+Влево)")},
+            {viewer.TBut_Next, QStringLiteral("Следующий файл (Ctrl+Вправо)")},
+            {viewer.TBut_Wrap, QStringLiteral("Перенос строк (Ctrl+W)")},
+            {viewer.TBut_Close, QStringLiteral("Закрыть просмотр (Escape)")},
+        };
+        for (const auto& [button, hint] : buttons) {
+            QCOMPARE(button->toolTip(), hint);
+            QCOMPARE(button->size(), QSize(23, 22));
+            QVERIFY(button->autoRaise());
+            QVERIFY(!button->icon().pixmap(16, 16).isNull());
+        }
+        QVERIFY(!viewer.TBut_Wrap->isChecked());
+        QVERIFY(!viewer.REdit->wordWrap());
+        QCOMPARE(viewer.TBut_Sep1->width(), 8);
+        QCOMPARE(viewer.TBut_Sep2->width(), 8);
+        QCOMPARE(viewer.Lab_Sep->width(), 24);
+        QCOMPARE(viewer.REdit->palette().color(QPalette::Base), QColor(0xE0, 0xE0, 0xE0));
+        const QList<QWidget*> children = viewer.findChildren<QWidget*>();
+        for (const QWidget* child : children)
+            QVERIFY2(child == viewer.REdit || child->focusPolicy() == Qt::NoFocus ||
+                         child->window() != &viewer,
+                     child->metaObject()->className());
+    }
+
+    void theShortcutsAndTheMenu() {
+        TForm3 viewer;
+        QCOMPARE(viewer.N_Prev->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Left));
+        QCOMPARE(viewer.N_Next->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Right));
+        QCOMPARE(viewer.N_Wrap->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_W));
+        QCOMPARE(viewer.N_Close->shortcut(), QKeySequence(Qt::Key_Escape));
+        QVERIFY(!viewer.N_Events->menuAction()->isVisible());
+        QCOMPARE(viewer.PopupMenu1->actions(), QList<QAction*>{viewer.N_Copy});
+        QCOMPARE(viewer.N_Copy->text(), QStringLiteral("Копировать"));
+        QCOMPARE(viewer.N_Copy->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_C));
+        QVERIFY(viewer.N_Copy->isShortcutVisibleInContextMenu());
+    }
+
+    void sizeAndLineCount_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("lines");
+        QTest::newRow("empty file") << QByteArray() << 0 << 0;
+        QTest::newRow("a CR LF b") << QByteArray("a\r\nb") << 4 << 2;
+        QTest::newRow("a CR LF b CR LF") << QByteArray("a\r\nb\r\n") << 6 << 2;
+        QTest::newRow("a LF b") << QByteArray("a\nb") << 4 << 2;
+        QTest::newRow("a CR b") << QByteArray("a\rb") << 4 << 2;
+        QTest::newRow("a LF CR b") << QByteArray("a\n\rb") << 6 << 3;
+        QTest::newRow("only a line break") << QByteArray("\n") << 2 << 1;
+        QTest::newRow("NUL counts one") << QByteArray("a\0b", 3) << 3 << 1;
+    }
+    void sizeAndLineCount() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, size);
+        QFETCH(int, lines);
+        TempFolder folder;
+        const std::string path = folder.write("a.htm", bytes.toStdString());
+        const Windows windows(folder.path());
+        windows.view(0);
+        TForm3* viewer = windows.viewer();
+        QVERIFY(viewer->isVisible());
+        QVERIFY(QTest::qWaitForWindowActive(viewer));
+        QCOMPARE(viewer->windowTitle(), titleFor(path));
+        QCOMPARE(viewer->Lab_Size->text(), sizeLine(size));
+        QCOMPARE(viewer->Lab_SCount->text(), unwrappedCount + QString::number(lines));
+        QVERIFY(viewer->REdit->hasFocus());
+    }
+
+    void cp1251LettersShowAsCyrillic() {
+        TempFolder folder;
+        folder.write("a.htm", "<p>\xCF\xF0\xE8\xE2\xE5\xF2</p>");
+        const Windows windows(folder.path());
+        windows.view(0);
+        windows.viewer()->REdit->selectAll();
+        QCOMPARE(windows.viewer()->REdit->selectedText(), QStringLiteral("<p>Привет</p>"));
+    }
+
+    void aLongLineWrapsAndBack() {
+        TempFolder folder;
+        folder.write("a.htm", longLine().toStdString());
+        const Windows windows(folder.path());
+        windows.view(0);
+        TForm3* viewer = windows.viewer();
+        const QString size = viewer->Lab_Size->text();
+        QCOMPARE(viewer->Lab_SCount->text(), unwrappedCount + "1");
+        QVERIFY(viewer->REdit->horizontalScrollBar()->isVisible());
+
+        QVERIFY(windows.press(Qt::Key_W, Qt::ControlModifier));
+        QVERIFY(viewer->REdit->wordWrap());
+        QVERIFY(viewer->TBut_Wrap->isChecked());
+        const QString wrapped = viewer->Lab_SCount->text();
+        QVERIFY2(wrapped.startsWith(wrappedCount), qPrintable(wrapped));
+        QVERIFY2(wrapped.mid(wrappedCount.size()).toInt() > 2, qPrintable(wrapped));
+        QCOMPARE(wrapped.mid(wrappedCount.size()).toLongLong(), viewer->REdit->lineCount());
+        QTRY_VERIFY(!viewer->REdit->horizontalScrollBar()->isVisible());
+        QCOMPARE(viewer->Lab_Size->text(), size);
+
+        // The tool button does the same as the key; its look follows the word wrap.
+        QTest::mouseClick(viewer->TBut_Wrap, Qt::LeftButton);
+        QVERIFY(!viewer->REdit->wordWrap());
+        QVERIFY(!viewer->TBut_Wrap->isChecked());
+        QCOMPARE(viewer->Lab_SCount->text(), unwrappedCount + "1");
+        QVERIFY(viewer->REdit->hasFocus());
+    }
+
+    // Next and previous start from the main window's list, and the view's own use of
+    // Ctrl+Left and Ctrl+Right (words) never gets the keys.
+    void ctrlLeftAndRightStepThroughTheList() {
+        TempFolder folder;
+        std::string paths[4];
+        for (int i = 0; i < 4; ++i)
+            paths[i] = folder.write(std::string(1, char('a' + i)) + ".htm", "one two three");
+        const Windows windows(folder.path());
+        windows.view(0);
+        TForm3* viewer = windows.viewer();
+        QVERIFY(windows.press(Qt::Key_Right, Qt::ControlModifier));
+        QCOMPARE(viewer->windowTitle(), titleFor(paths[1]));
+        QCOMPARE(windows.main()->SelectedFile(), paths[1]);
+
+        // The user selects another entry in the main window: next starts from there.
+        windows.main()->FLBox->setCurrentRow(2);
+        QVERIFY(windows.press(Qt::Key_Right, Qt::ControlModifier));
+        QCOMPARE(viewer->windowTitle(), titleFor(paths[3]));
+        QVERIFY(windows.press(Qt::Key_Left, Qt::ControlModifier));
+        QCOMPARE(viewer->windowTitle(), titleFor(paths[2]));
+        QCOMPARE(windows.main()->SelectedFile(), paths[2]);
+
+        QTest::mouseClick(viewer->TBut_Prev, Qt::LeftButton);
+        QCOMPARE(viewer->windowTitle(), titleFor(paths[1]));
+        QTest::mouseClick(viewer->TBut_Next, Qt::LeftButton);
+        QCOMPARE(viewer->windowTitle(), titleFor(paths[2]));
+        QCOMPARE(beeps_, 0);
+    }
+
+    void atTheEndsOnlyABeep_data() {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<Qt::Key>("key");
+        QTest::newRow("previous at the first") << 0 << Qt::Key_Left;
+        QTest::newRow("next at the last") << 2 << Qt::Key_Right;
+    }
+    void atTheEndsOnlyABeep() {
+        QFETCH(int, row);
+        QFETCH(Qt::Key, key);
+        TempFolder folder;
+        for (const char* name : {"a.htm", "b.htm", "c.htm"})
+            folder.write(name, "text");
+        const Windows windows(folder.path());
+        windows.view(row);
+        const Seen before = seen(windows.viewer());
+        QVERIFY(windows.press(key, Qt::ControlModifier));
+        QCOMPARE(beeps_, 1);
+        QCOMPARE(windows.main()->FLBox->currentRow(), row);
+        QVERIFY(seen(windows.viewer()) == before);
+    }
+
+    void inAnEmptyListOnlyABeep() {
+        TempFolder folder;
+        folder.write("a.htm", "text");
+        const Windows windows(folder.path());
+        windows.view(0);
+        windows.main()->Edit_Mask->setText(QStringLiteral("*.none"));
+        QCOMPARE(windows.main()->FLBox->count(), 0);
+        const Seen before = seen(windows.viewer());
+        QVERIFY(windows.press(Qt::Key_Right, Qt::ControlModifier));
+        QVERIFY(windows.press(Qt::Key_Left, Qt::ControlModifier));
+        QCOMPARE(beeps_, 2);
+        QVERIFY(seen(windows.viewer()) == before);
+    }
+
+    void noFileLeavesTheViewerAlone_data() {
+        QTest::addColumn<bool>("shownBefore");
+        QTest::addColumn<bool>("deleted");
+        QTest::newRow("nothing selected, viewer hidden") << false << false;
+        QTest::newRow("nothing selected, viewer shown") << true << false;
+        QTest::newRow("file deleted, viewer hidden") << false << true;
+        QTest::newRow("file deleted, viewer shown") << true << true;
+    }
+    void noFileLeavesTheViewerAlone() {
+        QFETCH(bool, shownBefore);
+        QFETCH(bool, deleted);
+        TempFolder folder;
+        folder.write("a.htm", "first");
+        const std::string second = folder.write("b.htm", "second file");
+        const Windows windows(folder.path());
+        if (shownBefore)
+            windows.view(0);
+        const Seen before = seen(windows.viewer());
+        if (deleted) {
+            windows.main()->FLBox->setCurrentRow(1);
+            std::remove(second.c_str());
+        } else {
+            windows.main()->FLBox->clearSelection();
+        }
+        SeenBox box;
+        closeNextMessageBox(&box);
+        QTest::mouseClick(windows.main()->TBut_Text, Qt::LeftButton);
+        QVERIFY(box.seen);
+        QCOMPARE(box.text, QStringLiteral("Выбери файл для просмотра !"));
+        QCOMPARE(box.icon, QMessageBox::NoIcon);
+        QVERIFY(seen(windows.viewer()) == before);
+        QCOMPARE(windows.main()->FLBox->count(), 2);
+    }
+
+    // Next selects the entry before it looks at the file.
+    void nextOntoADeletedFileMovesTheSelection() {
+        TempFolder folder;
+        folder.write("a.htm", "first");
+        const std::string second = folder.write("b.htm", "second");
+        const Windows windows(folder.path());
+        windows.view(0);
+        const Seen before = seen(windows.viewer());
+        std::remove(second.c_str());
+        SeenBox box;
+        closeNextMessageBox(&box);
+        QTest::mouseClick(windows.viewer()->TBut_Next, Qt::LeftButton);
+        QCOMPARE(box.text, QStringLiteral("Выбери файл для просмотра !"));
+        QCOMPARE(windows.main()->FLBox->currentRow(), 1);
+        QVERIFY(seen(windows.viewer()) == before);
+    }
+
+    void aLockedFileIsReported_data() {
+        QTest::addColumn<bool>("shownBefore");
+        QTest::newRow("viewer shown") << true;
+        QTest::newRow("viewer hidden") << false;
+    }
+    void aLockedFileIsReported() {
+        QFETCH(bool, shownBefore);
+        TempFolder folder;
+        folder.write("a.htm", "first file");
+        const std::string locked = folder.write("b.htm", "second");
+        const Windows windows(folder.path());
+        if (shownBefore)
+            windows.view(0);
+        const Seen before = seen(windows.viewer());
+        const ExclusiveLock lock(locked);
+        QVERIFY(lock.locked());
+        SeenBox box;
+        closeNextMessageBox(&box);
+        windows.view(1);
+        QVERIFY(box.seen);
+        QCOMPARE(box.icon, QMessageBox::Critical);
+        QCOMPARE(box.title, QStringLiteral("Brisklet  ver 1.0"));
+        QCOMPARE(box.text, QString::fromStdString("Cannot open file " + locked + "."));
+        const TForm3* viewer = windows.viewer();
+        QCOMPARE(viewer->windowTitle(), titleFor(locked));
+        QCOMPARE(viewer->REdit->textLength(), 0);
+        QCOMPARE(viewer->Lab_Size->text(), before.size);
+        QCOMPARE(viewer->Lab_SCount->text(), before.count);
+        QCOMPARE(viewer->isVisible(), shownBefore);
+    }
+
+    void wrapStaysOnAcrossFilesAndReshowing() {
+        TempFolder folder;
+        folder.write("a.htm", longLine().toStdString());
+        folder.write("b.htm", longLine().toStdString());
+        const Windows windows(folder.path());
+        windows.view(0);
+        TForm3* viewer = windows.viewer();
+        QVERIFY(windows.press(Qt::Key_W, Qt::ControlModifier));
+        const QString wrapped = viewer->Lab_SCount->text();
+        QVERIFY(windows.press(Qt::Key_Right, Qt::ControlModifier));
+        QCOMPARE(viewer->Lab_SCount->text(), wrapped);
+        QVERIFY(viewer->TBut_Wrap->isChecked());
+
+        QVERIFY(windows.press(Qt::Key_Escape));
+        QVERIFY(viewer->isHidden());
+        windows.view(0);
+        QVERIFY(viewer->isVisible());
+        QVERIFY(viewer->REdit->wordWrap());
+        QVERIFY(viewer->TBut_Wrap->isChecked());
+        QCOMPARE(viewer->Lab_SCount->text(), wrapped);
+    }
+
+    // The count of display lines is taken at the width the viewer will show, also before its
+    // first showing.
+    void aHiddenViewerCountsAtItsOwnWidth() {
+        TempFolder folder;
+        folder.write("a.htm", longLine().toStdString());
+        const Windows windows(folder.path());
+        windows.viewer()->N_WrapClick();
+        windows.view(0);
+        const QString counted = windows.viewer()->Lab_SCount->text();
+        QVERIFY(QTest::qWaitForWindowExposed(windows.viewer()));
+        windows.viewer()->showLineCount();
+        QCOMPARE(windows.viewer()->Lab_SCount->text(), counted);
+    }
+
+    void ctrlCCopiesExactlyTheSelection() {
+        TempFolder folder;
+        folder.write("a.htm", "first line\r\nsecond");
+        const Windows windows(folder.path());
+        windows.view(0);
+        TForm3* viewer = windows.viewer();
+        QSignalSpy copies(viewer->N_Copy, &QAction::triggered);
+        QClipboard* clipboard = QApplication::clipboard();
+        clipboard->setText(QStringLiteral("before"));
+        QVERIFY(windows.press(Qt::Key_Right));
+        QVERIFY(windows.press(Qt::Key_Down, Qt::ShiftModifier));
+        QVERIFY(windows.press(Qt::Key_C, Qt::ControlModifier));
+        QCOMPARE(copies.count(), 1);
+        QCOMPARE(clipboard->text(), QStringLiteral("irst line\ns"));
+
+        clipboard->setText(QStringLiteral("before"));
+        viewer->N_Copy->trigger();
+        QCOMPARE(clipboard->text(), QStringLiteral("irst line\ns"));
+    }
+
+    void aRightClickOpensTheMenu() {
+        TempFolder folder;
+        folder.write("a.htm", "text");
+        const Windows windows(folder.path());
+        windows.view(0);
+        TForm3* viewer = windows.viewer();
+        // A press of the right button alone never makes the menu request off a real desktop.
+        const QPoint place(20, 10);
+        QTest::mouseClick(viewer->REdit->viewport(), Qt::RightButton, {}, place);
+        QContextMenuEvent request(QContextMenuEvent::Mouse, place,
+                                  viewer->REdit->viewport()->mapToGlobal(place));
+        QApplication::sendEvent(viewer->REdit->viewport(), &request);
+        QTRY_VERIFY(viewer->PopupMenu1->isVisible());
+        viewer->PopupMenu1->close();
+    }
+
+    void aShownViewerIsNotBroughtToTheFront() {
+        TempFolder folder;
+        folder.write("a.htm", "first");
+        const std::string second = folder.write("b.htm", "second");
+        const Windows windows(folder.path());
+        windows.view(0);
+        QVERIFY(QTest::qWaitForWindowActive(windows.viewer()));
+        windows.main()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(windows.main()));
+        windows.view(1);
+        QCOMPARE(windows.viewer()->windowTitle(), titleFor(second));
+        QCOMPARE(QApplication::activeWindow(), windows.main());
+    }
+
+    void escapeHidesAndItComesBackWhereItWas() {
+        TempFolder folder;
+        folder.write("a.htm", "text");
+        const Windows windows(folder.path());
+        windows.view(0);
+        TForm3* viewer = windows.viewer();
+        const QPoint screenCentre = viewer->screen()->availableGeometry().center();
+        // Within the frame's width: the frame is not known before the first showing.
+        QVERIFY((viewer->geometry().center() - screenCentre).manhattanLength() <= 8);
+
+        const QRect moved(40, 50, 500, 300);
+        viewer->setGeometry(moved);
+        QVERIFY(windows.press(Qt::Key_Escape));
+        QVERIFY(viewer->isHidden());
+        windows.view(0);
+        QVERIFY(viewer->isVisible());
+        QCOMPARE(viewer->geometry(), moved);
+    }
+
+    void theCloseButtonHides() {
+        TempFolder folder;
+        folder.write("a.htm", "text");
+        const Windows windows(folder.path());
+        windows.view(0);
+        const Seen before = seen(windows.viewer());
+        QTest::mouseClick(windows.viewer()->TBut_Close, Qt::LeftButton);
+        QVERIFY(windows.viewer()->isHidden());
+        QVERIFY(windows.main()->isVisible());
+        Seen after = seen(windows.viewer());
+        after.visible = true;
+        QVERIFY(after == before);
+    }
+
+  private:
+    int beeps_ = 0;
+};
+
+QTEST_MAIN(TestViewer)
+#include "test_viewer.moc"
