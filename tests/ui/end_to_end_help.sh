@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Clicks TBut_Help and waits for the help window, moves it aside and clicks TBut_Close:
+# the program ends, with exit code 0.
+set -euo pipefail
+source "$(dirname "$0")/e2e_lib.sh"
+
+printf '<p>page</p>\r\n' >"$folder/a.htm"
+
+start_program
+click_tool_button 4
+help=
+for _ in $(seq 100); do
+  help=$(xdotool search --onlyvisible --name '^Помощь$' 2>/dev/null | head -1) || true
+  [ -n "$help" ] && break
+  sleep 0.1
+done
+[ -n "$help" ] || fail "no help window after TBut_Help"
+kill -0 "$app" || fail "the program ended"
+
+# The help window opens centred, over the main window's tool bar: move it aside, as a
+# user would, before the close button can be reached.
+xdotool windowmove --sync "$help" 0 0
+click_tool_button 5
+for _ in $(seq 100); do
+  kill -0 "$app" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$app" 2>/dev/null && fail "the program still runs after TBut_Close"
+status=0
+wait "$app" || status=$?
+app=
+[ "$status" -eq 0 ] || fail "the program ended with exit code $status"
+echo "TBut_Help showed the help window; TBut_Close ended the program with exit code 0"

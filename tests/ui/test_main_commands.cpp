@@ -1,0 +1,146 @@
+#include "support/temp_folder.h"
+#include "ui/Unit2.h"
+#include "ui/directory_list_box.h"
+#include "ui/drive_combo_box.h"
+#include "ui/file_list_box.h"
+#include "url_catcher.h"
+#include "widget_test_support.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QToolButton>
+#include <cstdio>
+
+namespace {
+
+// The help window that start-up creates, reached through Form2 as the commands reach it.
+struct StartedHelpWindow {
+    StartedHelpWindow() : window(std::make_unique<TForm2>()) {
+        window->FormCreate();
+        Form2 = window.get();
+    }
+    ~StartedHelpWindow() { Form2 = nullptr; }
+    std::unique_ptr<TForm2> window;
+};
+
+int helpWindowCount() {
+    int count = 0;
+    for (const QWidget* window : QApplication::topLevelWidgets())
+        count += qobject_cast<const TForm2*>(window) != nullptr ? 1 : 0;
+    return count;
+}
+
+} // namespace
+
+class TestMainCommands : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase() { quietOffscreen(); }
+
+    void theHelpButtonShowsTheOneHelpWindow() {
+        TempFolder folder;
+        const auto form = startedForm(folder.path());
+        const StartedHelpWindow help;
+        QTest::mouseClick(form->TBut_Help, Qt::LeftButton);
+        QVERIFY(QTest::qWaitForWindowActive(help.window.get()));
+        QScrollBar* bar = help.window->Memo1->verticalScrollBar();
+        bar->setValue(12);
+        const QPoint place = help.window->pos();
+
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        QTest::mouseClick(form->TBut_Help, Qt::LeftButton);
+        QVERIFY(QTest::qWaitForWindowActive(help.window.get()));
+        QCOMPARE(helpWindowCount(), 1);
+        QCOMPARE(bar->value(), 12);
+        QCOMPARE(help.window->pos(), place);
+        // Not modal: the main window stays usable beside it.
+        QVERIFY(!help.window->isModal());
+        QVERIFY(form->isEnabled());
+    }
+
+    void theBrowserButtonHandsOverTheSelectedFile_data() {
+        QTest::addColumn<bool>("select");
+        QTest::addColumn<bool>("deleteFirst");
+        QTest::addColumn<bool>("handedOver");
+        QTest::newRow("a selected file") << true << false << true;
+        QTest::newRow("a selected file deleted meanwhile") << true << true << true;
+        QTest::newRow("nothing selected") << false << false << false;
+    }
+    void theBrowserButtonHandsOverTheSelectedFile() {
+        QFETCH(bool, select);
+        QFETCH(bool, deleteFirst);
+        QFETCH(bool, handedOver);
+        TempFolder folder;
+        const std::string page = folder.write("my page.htm", "<p>\r\n");
+        folder.write("other.htm", "<p>\r\n");
+        const auto form = startedForm(folder.path());
+        if (!select)
+            form->FLBox->clearSelection();
+        if (deleteFirst)
+            std::remove(page.c_str());
+        const UrlCatcher catcher;
+        SeenBox box;
+        const QPointer<QTimer> poller = closeNextMessageBox(&box);
+        QTest::mouseClick(form->TBut_Brauz, Qt::LeftButton);
+        delete poller.data();
+        QVERIFY(!box.seen);
+        const QStringList expected =
+            handedOver ? QStringList{QUrl::fromLocalFile(QString::fromStdString(page)).toString()}
+                       : QStringList();
+        QCOMPARE(catcher.urls, expected);
+    }
+
+    void theCloseButtonClosesTheMainWindow() {
+        TempFolder folder;
+        const auto form = startedForm(folder.path());
+        QTest::mouseClick(form->TBut_Close, Qt::LeftButton);
+        QVERIFY(!form->isVisible());
+    }
+
+    void escapeClosesTheMainWindowFromAnyControl_data() {
+        QTest::addColumn<QString>("control");
+        for (const char* name : {"FLBox", "Edit_Mask", "Edit_Path", "DLBox", "DCBox"})
+            QTest::newRow(name) << QString(name);
+    }
+    void escapeClosesTheMainWindowFromAnyControl() {
+        QFETCH(QString, control);
+        TempFolder folder;
+        folder.write("a.htm", "<p>\r\n");
+        const auto form = startedForm(folder.path());
+        auto* target = form->findChild<QWidget*>(control);
+        target->setFocus();
+        QCOMPARE(QApplication::focusWidget(), target);
+        QTest::keyClick(target, Qt::Key_Escape);
+        QVERIFY(!form->isVisible());
+    }
+
+    void otherKeysLeaveTheMainWindowOpen_data() {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("key");
+        QTest::newRow("Enter in the file list") << "FLBox" << int(Qt::Key_Return);
+        QTest::newRow("keypad Enter in the file list") << "FLBox" << int(Qt::Key_Enter);
+        QTest::newRow("a letter in the file list") << "FLBox" << int(Qt::Key_B);
+        QTest::newRow("Enter in the mask") << "Edit_Mask" << int(Qt::Key_Return);
+        QTest::newRow("a letter in the mask") << "Edit_Mask" << int(Qt::Key_X);
+        QTest::newRow("space in the mask") << "Edit_Mask" << int(Qt::Key_Space);
+        QTest::newRow("Backspace in the mask") << "Edit_Mask" << int(Qt::Key_Backspace);
+    }
+    void otherKeysLeaveTheMainWindowOpen() {
+        QFETCH(QString, control);
+        QFETCH(int, key);
+        TempFolder folder;
+        folder.write("a.htm", "<p>\r\n");
+        const auto form = startedForm(folder.path());
+        auto* target = form->findChild<QWidget*>(control);
+        target->setFocus();
+        QTest::keyClick(target, static_cast<Qt::Key>(key));
+        QVERIFY(form->isVisible());
+    }
+};
+
+QTEST_MAIN(TestMainCommands)
+#include "test_main_commands.moc"
