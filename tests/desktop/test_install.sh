@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Installs the build given as $1 into a temporary prefix and checks what a Linux desktop
+# needs there: both programs, a valid menu entry for HTML files and the icon by its name.
+set -euo pipefail
+
+build=$1
+prefix=$(mktemp -d)
+trap 'rm -rf "$prefix"' EXIT
+fail() { echo "$*"; exit 1; }
+
+cmake --install "$build" --prefix "$prefix" >/dev/null
+
+for program in brisklet brisklet-cli; do
+  [ -x "$prefix/bin/$program" ] || fail "bin/$program is missing or not executable"
+done
+"$prefix/bin/brisklet-cli" --version >/dev/null || fail "the installed brisklet-cli does not run"
+
+entry=$prefix/share/applications/brisklet.desktop
+[ -f "$entry" ] || fail "share/applications/brisklet.desktop is missing"
+desktop-file-validate "$entry" || fail "the menu entry is not valid"
+for line in 'Type=Application' 'Exec=brisklet' 'Icon=brisklet' 'MimeType=text/html;'; do
+  grep -qxF "$line" "$entry" || fail "the menu entry lacks $line"
+done
+grep -q '^Categories=.*;$' "$entry" || fail "the menu entry has no categories"
+
+theme=$prefix/share/icons/hicolor
+for size in 16 32; do
+  icon=$theme/${size}x${size}/apps/brisklet.png
+  [ -f "$icon" ] || fail "${icon#$prefix/} is missing"
+  [ "$(identify -format '%wx%h' "$icon")" = "${size}x${size}" ] || fail "${icon#$prefix/} is not ${size}x${size}"
+done
+grep -q '<svg' "$theme/scalable/apps/brisklet.svg" || fail "the scalable icon is missing"
+echo "installed: bin/brisklet, bin/brisklet-cli, the menu entry and the icon"
