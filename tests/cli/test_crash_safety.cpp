@@ -7,6 +7,7 @@
 #include "support/run_process.h"
 #include "support/temp_folder.h"
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
