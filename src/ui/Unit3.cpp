@@ -16,6 +16,7 @@
 #include <QMenuBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <initializer_list>
 
 TForm3* Form3 = nullptr;
 
@@ -109,11 +110,9 @@ void TForm3::createToolBar() {
     auto* row = new QHBoxLayout(ToolBar1);
     row->setContentsMargins(0, 1, 0, 1);
     row->setSpacing(0);
-    for (QWidget* item : {static_cast<QWidget*>(TBut_Prev), static_cast<QWidget*>(TBut_Next),
-                          static_cast<QWidget*>(TBut_Sep1), static_cast<QWidget*>(TBut_Wrap),
-                          static_cast<QWidget*>(TBut_Sep2), static_cast<QWidget*>(TBut_Close),
-                          static_cast<QWidget*>(Lab_Sep), static_cast<QWidget*>(Lab_Size),
-                          static_cast<QWidget*>(Lab_SCount)})
+    for (QWidget* item :
+         std::initializer_list<QWidget*>{TBut_Prev, TBut_Next, TBut_Sep1, TBut_Wrap, TBut_Sep2,
+                                         TBut_Close, Lab_Sep, Lab_Size, Lab_SCount})
         row->addWidget(item);
     row->addStretch();
 }
