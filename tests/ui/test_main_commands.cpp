@@ -101,44 +101,33 @@ class TestMainCommands : public QObject {
         QVERIFY(!form->isVisible());
     }
 
-    void escapeClosesTheMainWindowFromAnyControl_data() {
+    // Escape ends the program from any control; other keys, Enter among them, do not.
+    void escapeAloneClosesTheMainWindow_data() {
         QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("closes");
         for (const char* name : {"FLBox", "Edit_Mask", "Edit_Path", "DLBox", "DCBox"})
-            QTest::newRow(name) << QString(name);
+            QTest::addRow("Escape in %s", name) << QString(name) << int(Qt::Key_Escape) << true;
+        QTest::newRow("Enter in the file list") << "FLBox" << int(Qt::Key_Return) << false;
+        QTest::newRow("keypad Enter in the file list") << "FLBox" << int(Qt::Key_Enter) << false;
+        QTest::newRow("a letter in the file list") << "FLBox" << int(Qt::Key_B) << false;
+        QTest::newRow("Enter in the mask") << "Edit_Mask" << int(Qt::Key_Return) << false;
+        QTest::newRow("a letter in the mask") << "Edit_Mask" << int(Qt::Key_X) << false;
+        QTest::newRow("space in the mask") << "Edit_Mask" << int(Qt::Key_Space) << false;
+        QTest::newRow("Backspace in the mask") << "Edit_Mask" << int(Qt::Key_Backspace) << false;
     }
-    void escapeClosesTheMainWindowFromAnyControl() {
+    void escapeAloneClosesTheMainWindow() {
         QFETCH(QString, control);
+        QFETCH(int, key);
+        QFETCH(bool, closes);
         TempFolder folder;
         folder.write("a.htm", "<p>\r\n");
         const auto form = startedForm(folder.path());
         auto* target = form->findChild<QWidget*>(control);
         target->setFocus();
         QCOMPARE(QApplication::focusWidget(), target);
-        QTest::keyClick(target, Qt::Key_Escape);
-        QVERIFY(!form->isVisible());
-    }
-
-    void otherKeysLeaveTheMainWindowOpen_data() {
-        QTest::addColumn<QString>("control");
-        QTest::addColumn<int>("key");
-        QTest::newRow("Enter in the file list") << "FLBox" << int(Qt::Key_Return);
-        QTest::newRow("keypad Enter in the file list") << "FLBox" << int(Qt::Key_Enter);
-        QTest::newRow("a letter in the file list") << "FLBox" << int(Qt::Key_B);
-        QTest::newRow("Enter in the mask") << "Edit_Mask" << int(Qt::Key_Return);
-        QTest::newRow("a letter in the mask") << "Edit_Mask" << int(Qt::Key_X);
-        QTest::newRow("space in the mask") << "Edit_Mask" << int(Qt::Key_Space);
-        QTest::newRow("Backspace in the mask") << "Edit_Mask" << int(Qt::Key_Backspace);
-    }
-    void otherKeysLeaveTheMainWindowOpen() {
-        QFETCH(QString, control);
-        QFETCH(int, key);
-        TempFolder folder;
-        folder.write("a.htm", "<p>\r\n");
-        const auto form = startedForm(folder.path());
-        auto* target = form->findChild<QWidget*>(control);
-        target->setFocus();
         QTest::keyClick(target, static_cast<Qt::Key>(key));
-        QVERIFY(form->isVisible());
+        QCOMPARE(form->isVisible(), !closes);
     }
 };
 
