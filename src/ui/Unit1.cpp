@@ -17,6 +17,7 @@
 #include "ui/drive_combo_box.h"
 #include "ui/file_list_box.h"
 #include "ui/key_preview.h"
+#include "ui/window_font.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -33,15 +34,6 @@ namespace {
 
 const QColor navy(0, 0, 128);
 const QColor maskBackground(224, 224, 224);
-
-// Asks for the classic dialog font; where it is missing, the desktop's sans-serif stands in
-// at the same 11 pixels.
-QFont windowFont() {
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(11);
-    return font;
-}
 
 template <class Control> Control* place(Control* control, const char* name, QRect geometry) {
     control->setObjectName(QLatin1String(name));
