@@ -16,40 +16,35 @@ bool fileExists(const std::string& path) {
 
 namespace {
 
+struct OpenedFile {
+    UniqueFd fd;
+    std::size_t size;
+};
+
 // A shared lock stands for "read sharing only": it cannot be taken while a writer holds
 // an exclusive one, and it keeps a writer from taking one while the file is read.
-UniqueFd openSharedForReading(const std::string& path) {
+OpenedFile openSharedForReading(const std::string& path) {
     UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (!fd || ::flock(fd.get(), LOCK_SH | LOCK_NB) != 0)
-        throw EFOpenError(path);
     struct stat st {};
-    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
+    if (!fd || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
         throw EFOpenError(path);
-    return fd;
-}
-
-std::size_t sizeOf(int fd) {
-    struct stat st {};
-    if (::fstat(fd, &st) != 0)
-        throw EReadError();
-    return static_cast<std::size_t>(st.st_size);
-}
-
-// A file whose new content still waits in the open batch is completed first: a file listed
-// twice is read the second time with its first pass done.
-void completeWaitingSave(const std::string& path) {
+    // A file whose new content still waits in the open batch is completed first and read
+    // anew: a file listed twice is read the second time with its first pass done.
     SaveBatch* const batch = SaveBatch::current();
-    struct stat st {};
-    if (batch != nullptr && ::stat(path.c_str(), &st) == 0)
-        batch->commitIfWaiting(st.st_dev, st.st_ino);
+    if (batch != nullptr && batch->isWaiting(st.st_dev, st.st_ino)) {
+        fd.reset();
+        batch->commit();
+        return openSharedForReading(path);
+    }
+    if (::flock(fd.get(), LOCK_SH | LOCK_NB) != 0)
+        throw EFOpenError(path);
+    return {std::move(fd), static_cast<std::size_t>(st.st_size)};
 }
 
 } // namespace
 
 std::string readWholeFile(const std::string& path) {
-    completeWaitingSave(path);
-    const UniqueFd fd = openSharedForReading(path);
-    const std::size_t size = sizeOf(fd.get());
+    const auto [fd, size] = openSharedForReading(path);
     std::string bytes;
     // Room for the CR LF that the pass adds after a last line without a break.
     bytes.reserve(size + 2);

@@ -29,6 +29,9 @@ bool writeAll(int fd, std::string_view bytes, off_t offset) {
 
 // The file the bytes go to: a link's final target, so that the link stays a link.
 std::string resolvedTarget(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 && !S_ISLNK(st.st_mode))
+        return path;
     char resolved[PATH_MAX];
     if (::realpath(path.c_str(), resolved) == nullptr)
         throw EFCreateError(path);
@@ -58,6 +61,8 @@ void writeInPlace(int fd, std::string_view bytes) {
 
 std::string folderOf(const std::string& target) {
     const std::size_t slash = target.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
     return slash == 0 ? "/" : target.substr(0, slash);
 }
 
@@ -104,5 +109,5 @@ void saveWholeFile(const std::string& path, std::string_view bytes) {
     if (SaveBatch* batch = SaveBatch::current())
         batch->add(std::move(replacement), bytes.size());
     else
-        completeReplacement(replacement);
+        completeReplacement(replacement, Flush::EachFile);
 }

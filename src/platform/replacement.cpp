@@ -54,8 +54,9 @@ void abandonReplacement(Replacement& replacement) {
     ::unlink(replacement.temporaryPath.c_str());
 }
 
-void completeReplacement(Replacement& replacement) {
-    if (::fdatasync(replacement.temporary.get()) != 0 || !replacement.temporary.close()) {
+void completeReplacement(Replacement& replacement, Flush flush) {
+    const bool flushed = flush == Flush::Done || ::fdatasync(replacement.temporary.get()) == 0;
+    if (!flushed || !replacement.temporary.close()) {
         abandonReplacement(replacement);
         throw EWriteError();
     }

@@ -23,10 +23,13 @@ struct Replacement {
 // errno of the failure.
 int createTemporaryFile(const std::string& folder, Replacement& replacement);
 
-// Flushes the temporary file's bytes to disk and renames it over the target; on failure the
-// temporary file is removed and the file keeps its old content.
+// Whether the temporary file's bytes still need a flush to disk of their own.
+enum class Flush { EachFile, Done };
+
+// Flushes the temporary file's bytes to disk, unless that is done, and renames it over the
+// target; on failure the temporary file is removed and the file keeps its old content.
 // Throws EWriteError when the bytes cannot be flushed, EFCreateError when the rename fails.
-void completeReplacement(Replacement& replacement);
+void completeReplacement(Replacement& replacement, Flush flush);
 
 // Removes the temporary file of a replacement that will not be completed.
 void abandonReplacement(Replacement& replacement);

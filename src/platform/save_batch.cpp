@@ -2,6 +2,7 @@
 
 #include "platform/replacement.h"
 
+#include <algorithm>
 #include <exception>
 #include <set>
 #include <unistd.h>
@@ -15,12 +16,15 @@ thread_local SaveBatch* openBatch = nullptr;
 constexpr std::size_t maxWaitingFiles = 128;
 constexpr std::size_t maxWaitingBytes = std::size_t(128) << 20;
 
-// One flush per file system, for all the waiting files on it.
-void flushFileSystems(const std::vector<Replacement>& waiting) {
+// One flush per file system, for all the waiting files on it. Gives whether every flush
+// went well: the file system then reports no write error on any of the files.
+bool flushFileSystems(const std::vector<Replacement>& waiting) {
     std::set<dev_t> flushed;
+    bool allWritten = true;
     for (const Replacement& replacement : waiting)
         if (flushed.insert(replacement.device).second)
-            ::syncfs(replacement.temporary.get());
+            allWritten = ::syncfs(replacement.temporary.get()) == 0 && allWritten;
+    return allWritten;
 }
 
 } // namespace
@@ -44,23 +48,23 @@ void SaveBatch::add(Replacement replacement, std::size_t bytes) {
         commit();
 }
 
-void SaveBatch::commitIfWaiting(dev_t device, ino_t inode) {
-    for (const Replacement& replacement : waiting_)
-        if (replacement.device == device && replacement.inode == inode)
-            return commit();
+bool SaveBatch::isWaiting(dev_t device, ino_t inode) const {
+    return std::any_of(waiting_.begin(), waiting_.end(), [&](const Replacement& replacement) {
+        return replacement.device == device && replacement.inode == inode;
+    });
 }
 
 void SaveBatch::commit() {
     std::vector<Replacement> waiting = std::move(waiting_);
     waiting_.clear();
     waitingBytes_ = 0;
-    // The per-file flush that completes each replacement finds nothing left to write and
-    // only reports an error the group flush met on that file.
-    flushFileSystems(waiting);
+    // Only when the group flush met an error does each file get a flush of its own, to tell
+    // which files it was; a flush per file costs a flush of the disk's cache each.
+    const Flush flush = flushFileSystems(waiting) ? Flush::Done : Flush::EachFile;
     std::exception_ptr firstError;
     for (Replacement& replacement : waiting) {
         try {
-            completeReplacement(replacement);
+            completeReplacement(replacement, flush);
         } catch (...) {
             if (!firstError)
                 firstError = std::current_exception();

@@ -31,7 +31,7 @@ class SaveBatch {
     // The batch open on this thread, if any.
     static SaveBatch* current();
     void add(Replacement replacement, std::size_t bytes);
-    void commitIfWaiting(dev_t device, ino_t inode);
+    bool isWaiting(dev_t device, ino_t inode) const;
 
   private:
     std::vector<Replacement> waiting_;
