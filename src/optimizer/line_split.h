@@ -29,8 +29,7 @@ inline const char* findLineBreak(const char* cursor, const char* end) {
 
 // Splits text into lines: CR LF, a lone CR and a lone LF each end one line (so LF CR ends
 // two), a break at the very end adds no empty line, and the text ends at its first NUL.
-// Calls onLine(line, breakLength) for every line in order, line being a view into text and
-// breakLength the number of bytes of the break that ends it (0 for a last line without one).
+// Calls onLine(line) for every line in order, line being a view into text.
 template <class OnLine> void splitLines(std::string_view text, OnLine&& onLine) {
     if (const void* nul = std::memchr(text.data(), '\0', text.size()))
         text =
@@ -39,13 +38,11 @@ template <class OnLine> void splitLines(std::string_view text, OnLine&& onLine) 
     const char* const end = cursor + text.size();
     while (cursor != end) {
         const char* const stop = findLineBreak(cursor, end);
-        const char* next = stop;
-        if (next != end && *next == '\r')
-            ++next;
-        if (next != end && *next == '\n')
-            ++next;
-        onLine(std::string_view(cursor, static_cast<std::size_t>(stop - cursor)),
-               static_cast<std::size_t>(next - stop));
-        cursor = next;
+        onLine(std::string_view(cursor, static_cast<std::size_t>(stop - cursor)));
+        cursor = stop;
+        if (cursor != end && *cursor == '\r')
+            ++cursor;
+        if (cursor != end && *cursor == '\n')
+            ++cursor;
     }
 }

@@ -1,10 +1,10 @@
 #include "optimizer/work_list.h"
 
 #include "optimizer/blank_bytes.h"
+#include "optimizer/join_in_place.h"
 #include "optimizer/line_split.h"
 
 #include <algorithm>
-#include <cstring>
 #include <stdexcept>
 
 void WorkList::clear() {
@@ -26,72 +26,19 @@ void WorkList::setText(std::string text) {
 }
 
 template <class OnLine> void WorkList::forEachPendingLine(OnLine&& onLine) const {
-    splitLines(bytes_, [&](std::string_view line, std::size_t breakLength) {
-        const char* const next = line.data() + line.size() + breakLength;
+    splitLines(bytes_, [&](std::string_view line) {
         if (pendingTrim_)
             line = trimBlankBytes(line);
         if (!pendingDropBlank_ || !isBlankLine(line))
-            onLine(line, next);
+            onLine(line);
     });
 }
-
-namespace {
-
-// Builds the joined text over the text it comes from, as long as no line overtakes the
-// bytes still to be read; only then does it move on to a new buffer. A page with CR LF
-// breaks, or with blanks to trim, is joined without a second buffer.
-class InPlaceJoiner {
-  public:
-    explicit InPlaceJoiner(std::string& text) : text_(text) {}
-
-    void add(std::string_view line, const char* next) {
-        char* const begin = text_.data();
-        if (!spilled_ && begin + written_ + line.size() + 2 <= next) {
-            std::memmove(begin + written_, line.data(), line.size());
-            std::memcpy(begin + written_ + line.size(), "\r\n", 2);
-            written_ += line.size() + 2;
-            return;
-        }
-        // The last line may end the page without a break; the room a loaded page keeps
-        // behind its bytes takes the CR LF then.
-        if (!spilled_ && next == begin + text_.size()) {
-            std::memmove(begin + written_, line.data(), line.size());
-            text_.resize(written_ + line.size());
-            text_.append("\r\n", 2);
-            written_ = text_.size();
-            return;
-        }
-        if (!spilled_) {
-            spill_.reserve(written_ +
-                           2 * static_cast<std::size_t>(begin + text_.size() - line.data()) + 2);
-            spill_.append(begin, written_);
-            spilled_ = true;
-        }
-        spill_.append(line);
-        spill_.append("\r\n", 2);
-    }
-
-    std::string finish() {
-        if (spilled_)
-            return std::move(spill_);
-        text_.resize(written_);
-        return std::move(text_);
-    }
-
-  private:
-    std::string& text_;
-    std::string spill_;
-    std::size_t written_ = 0;
-    bool spilled_ = false;
-};
-
-} // namespace
 
 void WorkList::ensureSplit() {
     if (split_)
         return;
     lines_.clear();
-    forEachPendingLine([&](std::string_view line, const char*) {
+    forEachPendingLine([&](std::string_view line) {
         lines_.push_back({static_cast<std::size_t>(line.data() - bytes_.data()), line.size()});
     });
     split_ = true;
@@ -173,7 +120,7 @@ std::size_t WorkList::joinedSize() {
         for (const Span& span : lines_)
             size += span.length + 2;
     } else {
-        forEachPendingLine([&](std::string_view line, const char*) { size += line.size() + 2; });
+        forEachPendingLine([&](std::string_view line) { size += line.size() + 2; });
     }
     return size;
 }
@@ -190,10 +137,8 @@ std::string_view WorkList::joinedText() {
         }
         takeText(std::move(joined), true);
     } else {
-        InPlaceJoiner joiner(bytes_);
-        forEachPendingLine(
-            [&](std::string_view line, const char* next) { joiner.add(line, next); });
-        takeText(joiner.finish(), true);
+        joinLinesInPlace(bytes_, pendingTrim_, pendingDropBlank_);
+        takeText(std::move(bytes_), true);
     }
     return bytes_;
 }

@@ -46,8 +46,9 @@ OpenedFile openSharedForReading(const std::string& path) {
 std::string readWholeFile(const std::string& path) {
     const auto [fd, size] = openSharedForReading(path);
     std::string bytes;
-    // Room for the CR LF that the pass adds after a last line without a break.
-    bytes.reserve(size + 2);
+    // Room behind the bytes for the line breaks the pass lengthens (a lone LF becomes CR LF):
+    // the pass joins the lines inside this one buffer. Room never written costs no memory.
+    bytes.reserve(size + size / 8 + 64);
     bytes.resize(size);
     std::size_t done = 0;
     while (done < bytes.size()) {

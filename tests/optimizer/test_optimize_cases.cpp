@@ -126,3 +126,22 @@ TEST(Optimize, ManyEmptyLines) {
 }
 
 } // namespace
+
+namespace {
+
+// Every lone LF grows into CR LF, so the joined text keeps overtaking the bytes not read yet
+// and they have to be moved back again and again.
+TEST(Optimize, LinesThatAllGrow) {
+    std::string input;
+    std::string expected;
+    for (int i = 0; i < 100000; ++i) {
+        const std::string line = i % 3 == 0 ? "" : std::to_string(i);
+        input += line + "\n";
+        expected += line + "\r\n";
+    }
+    input += "last";
+    expected += "last\r\n";
+    EXPECT_EQ(optimize(input, {false, false, false, false}), expected);
+}
+
+} // namespace

@@ -1,0 +1,85 @@
+#include "optimizer/join_in_place.h"
+
+#include "optimizer/blank_bytes.h"
+#include "optimizer/line_split.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// The joined text is written to text[0, written); the bytes still to be read are
+// text[read, end). Positions rather than pointers, since making room may move the buffer.
+class InPlaceJoiner {
+  public:
+    InPlaceJoiner(std::string& text, bool trim, bool dropBlank)
+        : text_(text), trim_(trim), dropBlank_(dropBlank) {
+        const void* nul = std::memchr(text.data(), '\0', text.size());
+        end_ = nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - text.data())
+                   : text.size();
+    }
+
+    void run() {
+        while (read_ < end_)
+            takeLine();
+        text_.resize(written_);
+    }
+
+  private:
+    void takeLine() {
+        const char* const base = text_.data();
+        const std::size_t stop =
+            static_cast<std::size_t>(findLineBreak(base + read_, base + end_) - base);
+        std::size_t next = stop;
+        if (next < end_ && base[next] == '\r')
+            ++next;
+        if (next < end_ && base[next] == '\n')
+            ++next;
+        std::string_view line(base + read_, stop - read_);
+        if (trim_)
+            line = trimBlankBytes(line);
+        if (dropBlank_ && isBlankLine(line)) {
+            read_ = next;
+            return;
+        }
+        std::size_t from = static_cast<std::size_t>(line.data() - base);
+        const std::size_t needed = line.size() + 2;
+        if (written_ + needed > next) {
+            const std::size_t shift = makeRoom(written_ + needed - next);
+            next += shift;
+            from += shift;
+        }
+        char* const out = text_.data() + written_;
+        std::memmove(out, text_.data() + from, line.size());
+        std::memcpy(out + line.size(), "\r\n", 2);
+        written_ += needed;
+        read_ = next;
+    }
+
+    // Moves the bytes still to be read back by at least missing bytes; every move at least
+    // doubles the room, so a page of many growing lines is moved only a few times.
+    std::size_t makeRoom(std::size_t missing) {
+        const std::size_t shift = std::max({missing, 2 * lastShift_, (end_ - read_) / 8});
+        text_.resize(std::max(text_.size(), end_ + shift));
+        char* const base = text_.data();
+        std::memmove(base + read_ + shift, base + read_, end_ - read_);
+        read_ += shift;
+        end_ += shift;
+        lastShift_ = shift;
+        return shift;
+    }
+
+    std::string& text_;
+    const bool trim_;
+    const bool dropBlank_;
+    std::size_t end_;
+    std::size_t read_ = 0;
+    std::size_t written_ = 0;
+    std::size_t lastShift_ = 0;
+};
+
+} // namespace
+
+void joinLinesInPlace(std::string& text, bool trim, bool dropBlank) {
+    InPlaceJoiner(text, trim, dropBlank).run();
+}
