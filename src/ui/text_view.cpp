@@ -66,12 +66,7 @@ void TextView::setWordWrap(bool on) {
     if (on == wrap_)
         return;
     wrap_ = on;
-    wrapStarts_ = {};
-    laidOutFor_ = QSize();
-    ensureLayout();
-    updateScrollBars();
-    resetPosition();
-    viewport()->update();
+    layOutFromTheStart();
 }
 
 int TextView::wrapWidth() {
@@ -126,6 +121,11 @@ void TextView::changeEvent(QEvent* event) {
 void TextView::takeText(ViewText text) {
     text_ = std::move(text);
     positions_ = LinePositions(text_, advances_);
+    layOutFromTheStart();
+}
+
+// A new text or a new wrap mode: the lines are laid out anew and the view shows the start.
+void TextView::layOutFromTheStart() {
     wrapStarts_ = {};
     laidOutFor_ = QSize();
     ensureLayout();

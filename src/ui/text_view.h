@@ -90,6 +90,7 @@ class TextView : public QAbstractScrollArea {
     int scrollBarWidth() const;
     void settleGeometry();
     void ensureLayout();
+    void layOutFromTheStart();
     void updateScrollBars();
     const std::vector<std::size_t>& displayStarts() const;
     std::size_t displayLineCount() const { return displayStarts().size(); }

@@ -1,4 +1,5 @@
 #include "ui/text_view.h"
+#include "widget_test_support.h"
 
 #include <QAction>
 #include <QApplication>
@@ -92,15 +93,7 @@ class TestTextView : public QObject {
 };
 
 void TestTextView::initTestCase() {
-    // "This plugin does not support propagateSizeHints()" comes with every shown window
-    // under offscreen and says nothing about the view.
-    static QtMessageHandler previous = nullptr;
-    previous = qInstallMessageHandler(
-        [](QtMsgType type, const QMessageLogContext& context, const QString& message) {
-            if (message == QLatin1String("This plugin does not support propagateSizeHints()"))
-                return;
-            previous(type, context, message);
-        });
+    quietOffscreen();
 }
 
 void TestTextView::load_data() {
