@@ -44,14 +44,17 @@ class InPlaceJoiner {
         }
         std::size_t from = static_cast<std::size_t>(line.data() - base);
         const std::size_t needed = line.size() + 2;
-        if (written_ + needed > next) {
+        // Behind the last line nothing is left to read: it only needs the text to be long
+        // enough for its CR LF.
+        if (written_ + needed > next && next < end_) {
             const std::size_t shift = makeRoom(written_ + needed - next);
             next += shift;
             from += shift;
         }
-        char* const out = text_.data() + written_;
-        std::memmove(out, text_.data() + from, line.size());
-        std::memcpy(out + line.size(), "\r\n", 2);
+        std::memmove(text_.data() + written_, text_.data() + from, line.size());
+        if (written_ + needed > text_.size())
+            text_.resize(written_ + needed);
+        std::memcpy(text_.data() + written_ + line.size(), "\r\n", 2);
         written_ += needed;
         read_ = next;
     }
