@@ -4,8 +4,10 @@
 #include "platform/unique_fd.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -41,6 +43,33 @@ OpenedFile openSharedForReading(const std::string& path) {
     return {std::move(fd), static_cast<std::size_t>(st.st_size)};
 }
 
+// A large page is read into memory that is backed by huge pages and put in place in one
+// go: faulting it in one small page at a time costs more than reading the file itself.
+// Only advice: where the system declines, the read goes on as usual.
+void prepareForLargeRead(char* data, std::size_t size) {
+#ifdef MADV_HUGEPAGE
+    constexpr std::size_t largeRead = std::size_t(8) << 20;
+    if (size < largeRead)
+        return;
+    constexpr std::uintptr_t hugePage = std::uintptr_t(2) << 20;
+    const auto begin = reinterpret_cast<std::uintptr_t>(data);
+    const std::uintptr_t hugeBegin = (begin + hugePage - 1) & ~(hugePage - 1);
+    const std::uintptr_t hugeEnd = (begin + size) & ~(hugePage - 1);
+    if (hugeEnd > hugeBegin)
+        ::madvise(reinterpret_cast<void*>(hugeBegin), hugeEnd - hugeBegin, MADV_HUGEPAGE);
+#ifdef MADV_POPULATE_WRITE
+    const std::uintptr_t page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const std::uintptr_t pageBegin = (begin + page - 1) & ~(page - 1);
+    const std::uintptr_t pageEnd = (begin + size) & ~(page - 1);
+    if (pageEnd > pageBegin)
+        ::madvise(reinterpret_cast<void*>(pageBegin), pageEnd - pageBegin, MADV_POPULATE_WRITE);
+#endif
+#else
+    (void)data;
+    (void)size;
+#endif
+}
+
 } // namespace
 
 std::string readWholeFile(const std::string& path) {
@@ -49,6 +78,7 @@ std::string readWholeFile(const std::string& path) {
     // Room behind the bytes for the line breaks the pass lengthens (a lone LF becomes CR LF):
     // the pass joins the lines inside this one buffer. Room never written costs no memory.
     bytes.reserve(size + size / 8 + 64);
+    prepareForLargeRead(bytes.data(), size);
     bytes.resize(size);
     std::size_t done = 0;
     while (done < bytes.size()) {
