@@ -41,11 +41,6 @@ void writeStandardOutput(const std::string& bytes) {
         throw EWriteError();
 }
 
-bool isFolder(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
 // A link to a folder is not followed in a recursive run, so that it cannot loop.
 bool isRealFolder(const std::string& path) {
     struct stat st {};

@@ -1,5 +1,8 @@
 #include "platform/drives.h"
 
+#include "platform/ascii_case.h"
+#include "platform/folder_listing.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -9,7 +12,6 @@
 #include <fstream>
 #include <map>
 #include <sstream>
-#include <sys/stat.h>
 
 namespace {
 
@@ -35,14 +37,6 @@ std::string decodeEscapes(std::string_view text, std::string_view marker, std::s
     return out;
 }
 
-std::string lowerAscii(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
-
 std::string readFileText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
@@ -53,11 +47,6 @@ std::string readFileText(const std::string& path) {
 std::string realPath(const std::string& path) {
     char buffer[PATH_MAX];
     return ::realpath(path.c_str(), buffer) != nullptr ? std::string(buffer) : std::string();
-}
-
-bool isFolder(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 // Device node (resolved) -> volume label, from the links udev keeps.

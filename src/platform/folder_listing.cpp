@@ -52,6 +52,11 @@ template <class Take> void forEachVisibleEntry(const std::string& folder, Take&&
 
 } // namespace
 
+bool isFolder(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 std::string joinPath(const std::string& folder, std::string_view name) {
     std::string path = folder;
     if (path.empty() || path.back() != '/')

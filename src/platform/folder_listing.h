@@ -14,5 +14,8 @@ std::vector<std::string> listMatchingFiles(const std::string& folder, std::strin
 // Throws EInOutError when the folder cannot be read.
 std::vector<std::string> listSubfolders(const std::string& folder);
 
+// Whether path names an existing folder (links followed).
+bool isFolder(const std::string& path);
+
 // Joins a folder and a name with one slash (none added after a trailing one).
 std::string joinPath(const std::string& folder, std::string_view name);

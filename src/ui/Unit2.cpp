@@ -2,6 +2,7 @@
 
 #include "app/application_title.h"
 #include "app/dispatch.h"
+#include "platform/ascii_case.h"
 #include "ui/centred_at_first_show.h"
 #include "ui/key_preview.h"
 #include "ui/static_text.h"
@@ -29,13 +30,9 @@ const QColor yellow(255, 255, 0);
 const QColor aqua(0, 255, 255);
 const QColor lime(0, 255, 0);
 
-// Only "A" to "Z" change: a link must not depend on how the desktop lower-cases
-// other letters.
-QString asciiLower(QString text) {
-    for (QChar& c : text)
-        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
-            c = QChar(c.unicode() + ('a' - 'A'));
-    return text;
+// A link must not depend on how the desktop lower-cases letters other than "A" to "Z".
+QString asciiLower(const QString& text) {
+    return QString::fromStdString(lowerAscii(text.toStdString()));
 }
 
 // Asks for the classic font; where it is missing, the desktop's font of the same kind
