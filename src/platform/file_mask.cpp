@@ -71,11 +71,17 @@ std::vector<std::string> splitMask(std::string_view mask) {
     }
 }
 
+Wildcard::Wildcard(std::string_view pattern) : folded_(foldedCharacters(pattern)) {}
+
 bool matchesWildcard(std::string_view name, std::string_view pattern) {
-    if (pattern.empty())
+    return Wildcard(pattern).matches(name);
+}
+
+bool Wildcard::matches(std::string_view name) const {
+    if (folded_.empty())
         return false;
     const std::vector<char32_t> text = foldedCharacters(name);
-    const std::vector<char32_t> wild = foldedCharacters(pattern);
+    const std::vector<char32_t>& wild = folded_;
     // Greedy match that returns to the last "*" on a mismatch: linear for one star and
     // never worse than text times pattern.
     std::size_t t = 0, w = 0;

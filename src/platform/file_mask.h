@@ -7,8 +7,18 @@
 // A file-name mask: pieces split at ";", in order; an empty piece matches nothing.
 std::vector<std::string> splitMask(std::string_view mask);
 
-// Wildcard match of a file name (UTF-8): "*" any run of characters, "?" one character,
-// letters (Latin and Cyrillic) without regard to case.
+// A wildcard pattern for file names (UTF-8): "*" any run of characters, "?" one
+// character, letters (Latin and Cyrillic) without regard to case; an empty pattern
+// matches nothing. Read once, matched against every name of a folder.
+class Wildcard {
+  public:
+    explicit Wildcard(std::string_view pattern);
+    bool matches(std::string_view name) const;
+
+  private:
+    std::vector<char32_t> folded_;
+};
+
 bool matchesWildcard(std::string_view name, std::string_view pattern);
 
 // Sorts names alphabetically without regard to case, as the file lists show them; names

@@ -66,11 +66,13 @@ std::string joinPath(const std::string& folder, std::string_view name) {
 }
 
 std::vector<std::string> listMatchingFiles(const std::string& folder, std::string_view mask) {
-    const std::vector<std::string> pieces = splitMask(mask);
+    std::vector<Wildcard> pieces;
+    for (const std::string& piece : splitMask(mask))
+        pieces.emplace_back(piece);
     std::vector<std::string> names;
     forEachVisibleEntry(folder, [&](const dirent& entry) {
         const auto matches = std::count_if(pieces.begin(), pieces.end(), [&](const auto& piece) {
-            return matchesWildcard(entry.d_name, piece);
+            return piece.matches(entry.d_name);
         });
         if (matches > 0 && hasType(folder, entry, S_IFREG))
             names.insert(names.end(), static_cast<std::size_t>(matches), entry.d_name);
