@@ -17,19 +17,26 @@ fail() {
   exit 1
 }
 
+# Waits up to $2 tenths of a second (default 100) for a shown window whose title matches
+# the pattern $1 and sets $found to it; fails when none comes or the program ends.
+find_window() {
+  found=
+  for _ in $(seq "${2:-100}"); do
+    kill -0 "$app" 2>/dev/null || fail "the program ended"
+    found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1) || true
+    [ -n "$found" ] && return
+    sleep 0.1
+  done
+  fail "no window titled like $1"
+}
+
 # Starts the program in $folder and sets $win to its main window.
 start_program() {
   cd "$folder"
   "$program" >"$folder/.out" 2>&1 &
   app=$!
-  win=
-  for _ in $(seq 300); do
-    kill -0 "$app" 2>/dev/null || fail "the program ended at start"
-    win=$(xdotool search --onlyvisible --name '^Brisklet  ver 1\.0$' 2>/dev/null | head -1) || true
-    [ -n "$win" ] && return
-    sleep 0.1
-  done
-  fail "no main window"
+  find_window '^Brisklet  ver 1\.0$' 300
+  win=$found
 }
 
 # Clicks the tool button with the given index (0 to 5): the bar stands at 16,344 in the

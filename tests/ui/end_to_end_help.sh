@@ -8,14 +8,8 @@ printf '<p>page</p>\r\n' >"$folder/a.htm"
 
 start_program
 click_tool_button 4
-help=
-for _ in $(seq 100); do
-  help=$(xdotool search --onlyvisible --name '^Помощь$' 2>/dev/null | head -1) || true
-  [ -n "$help" ] && break
-  sleep 0.1
-done
-[ -n "$help" ] || fail "no help window after TBut_Help"
-kill -0 "$app" || fail "the program ended"
+find_window '^Помощь$'
+help=$found
 
 # The help window opens centred, over the main window's tool bar: move it aside, as a
 # user would, before the close button can be reached.

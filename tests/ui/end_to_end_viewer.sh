@@ -7,24 +7,14 @@ source "$(dirname "$0")/e2e_lib.sh"
 printf '<p>first</p>\r\n' >"$folder/a.htm"
 printf '<p>second</p>\r\n' >"$folder/b.htm"
 
-# Waits until a shown window's title matches the pattern and sets $viewer to it.
-expect_viewer() {
-  viewer=
-  for _ in $(seq 100); do
-    viewer=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1) || true
-    [ -n "$viewer" ] && return
-    sleep 0.1
-  done
-  fail "no viewer titled like $1"
-}
-
 start_program
 click_tool_button 3
-expect_viewer '^Просмотр файла - .*/a\.htm$'
+find_window '^Просмотр файла - .*/a\.htm$'
+viewer=$found
 # Without a window manager, keys go where the last click was: into the text view.
 xdotool mousemove --window "$viewer" 200 200 click 1
 xdotool key ctrl+Right
-expect_viewer '^Просмотр файла - .*/b\.htm$'
+find_window '^Просмотр файла - .*/b\.htm$'
 xdotool key Escape
 for _ in $(seq 100); do
   xdotool search --onlyvisible --name '^Просмотр файла - ' >/dev/null 2>&1 || break
