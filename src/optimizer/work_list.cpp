@@ -54,7 +54,7 @@ std::size_t WorkList::count() {
 std::string_view WorkList::line(std::size_t index) {
     ensureSplit();
     const Span& span = lines_.at(index);
-    return std::string_view(bytes_).substr(span.offset, span.length);
+    return bytesOf(span);
 }
 
 void WorkList::replace(std::size_t index, std::string_view bytes) {
@@ -83,9 +83,7 @@ void WorkList::remove(std::size_t index) {
 
 void WorkList::removeIf(const std::function<bool(std::string_view)>& drop) {
     ensureSplit();
-    std::erase_if(lines_, [&](const Span& span) {
-        return drop(std::string_view(bytes_).substr(span.offset, span.length));
-    });
+    std::erase_if(lines_, [&](const Span& span) { return drop(bytesOf(span)); });
     joined_ = false;
 }
 
@@ -96,8 +94,7 @@ void WorkList::trimAllLines() {
         return;
     }
     for (Span& span : lines_) {
-        const std::string_view trimmed =
-            trimBlankBytes(std::string_view(bytes_).substr(span.offset, span.length));
+        const std::string_view trimmed = trimBlankBytes(bytesOf(span));
         span = {static_cast<std::size_t>(trimmed.data() - bytes_.data()), trimmed.size()};
     }
     joined_ = false;
@@ -132,7 +129,7 @@ std::string_view WorkList::joinedText() {
         std::string joined;
         joined.reserve(joinedSize());
         for (const Span& span : lines_) {
-            joined.append(bytes_, span.offset, span.length);
+            joined.append(bytesOf(span));
             joined.append("\r\n", 2);
         }
         takeText(std::move(joined), true);

@@ -47,6 +47,9 @@ class WorkList {
         std::size_t length;
     };
     template <class OnLine> void forEachPendingLine(OnLine&& onLine) const;
+    std::string_view bytesOf(const Span& span) const {
+        return std::string_view(bytes_).substr(span.offset, span.length);
+    }
     void ensureSplit();
     void takeText(std::string text, bool joined);
 
