@@ -1,5 +1,5 @@
 # Shared steps of the end-to-end checks: each starts the real program in a temporary folder
-# of pages on the X display that xvfb-run provides and clicks its controls by their places.
+# of pages on an X server of its own (with_xvfb.sh) and clicks its controls by their places.
 # Source it after `set -euo pipefail`; $1 of the caller is the program.
 
 program=$(realpath "$1")
