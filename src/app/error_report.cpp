@@ -11,6 +11,10 @@ void showErrorReport(std::string_view message) {
     if (QWidget* grabber = QWidget::mouseGrabber())
         grabber->releaseMouse();
     const std::string text = errorReportText(message);
-    QMessageBox::critical(nullptr, applicationTitle(),
-                          QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size())));
+    QMessageBox box(QMessageBox::Critical, applicationTitle(),
+                    QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size())),
+                    QMessageBox::Ok);
+    // A file's name is shown as it is, never read as markup.
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
 }

@@ -1,6 +1,7 @@
 #include "cli/cli_run.h"
 
 #include "app/error_text.h"
+#include "cli/terminal_text.h"
 #include "optimizer/batch_run.h"
 #include "optimizer/optimize.h"
 #include "platform/errors.h"
@@ -13,7 +14,6 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
-#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -28,7 +28,7 @@ std::string readStandardInput() {
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
-            throw EReadError();
+            throw EReadError("-", causeText(errno));
         if (got == 0)
             return bytes;
         bytes.append(buffer, static_cast<std::size_t>(got));
@@ -38,13 +38,30 @@ std::string readStandardInput() {
 void writeStandardOutput(const std::string& bytes) {
     if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() ||
         std::fflush(stdout) != 0)
-        throw EWriteError();
+        throw EWriteError("-", causeText(errno));
 }
 
-// A link to a folder is not followed in a recursive run, so that it cannot loop.
+// A link to a folder is not followed in a recursive run, so that it cannot loop. A folder
+// whose path is too long to look up is reported, not passed over.
 bool isRealFolder(const std::string& path) {
     struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    if (::lstat(path.c_str(), &st) == 0)
+        return S_ISDIR(st.st_mode);
+    if (errno == ENAMETOOLONG)
+        throw EInOutError::fromErrno(errno, path);
+    return false;
+}
+
+// The error's text with what a user of the command line needs besides: the file and the
+// cause.
+std::string errorText(const std::exception& error) {
+    if (dynamic_cast<const std::bad_alloc*>(&error) != nullptr)
+        return errorReportText("Out of memory");
+    std::string text = error.what();
+    if (const auto* known = dynamic_cast<const Exception*>(&error);
+        known != nullptr && !known->detail().empty())
+        text += ": " + known->detail();
+    return escapedForTerminal(errorReportText(text));
 }
 
 std::string savedPercent(std::size_t before, std::size_t after) {
@@ -61,13 +78,8 @@ class CliRun {
           report_(std::count(options.paths.begin(), options.paths.end(), "-") ? stderr : stdout) {}
 
     int run() {
-        SaveBatch saves;
         runEach(options_.paths.size(), [&](std::size_t i) { runPath(options_.paths[i]); });
-        try {
-            saves.commit();
-        } catch (const std::exception& error) {
-            onError(error);
-        }
+        saves_.commit();
         if (files_ > 0 && !options_.quiet)
             std::fprintf(report_, "%zu files: %zu -> %zu bytes, %s %s\n", files_, before_, after_,
                          options_.dryRun ? "would save" : "saved",
@@ -78,9 +90,7 @@ class CliRun {
   private:
     void onError(const std::exception& error) {
         std::fflush(report_);
-        const bool outOfMemory = dynamic_cast<const std::bad_alloc*>(&error) != nullptr;
-        std::fprintf(stderr, "%s\n",
-                     errorReportText(outOfMemory ? "Out of memory" : error.what()).c_str());
+        std::fprintf(stderr, "%s\n", errorText(error).c_str());
         failed_ = true;
     }
 
@@ -109,7 +119,7 @@ class CliRun {
 
     void runFolder(const std::string& folder) {
         if (!options_.dryRun)
-            removeStaleTemporaryFiles(folder);
+            cleanUpAfterKilledRuns(folder);
         const std::vector<std::string> names = listMatchingFiles(folder, options_.mask);
         runEach(names.size(), [&](std::size_t i) { runFile(joinPath(folder, names[i])); });
         if (!options_.recursive)
@@ -124,21 +134,25 @@ class CliRun {
 
     void runFile(const std::string& path) {
         const PassMode mode = options_.dryRun ? PassMode::Preview : PassMode::Write;
-        const std::optional<PassSizes> sizes =
-            runPassIfPresent(list_, path, options_.optimize, mode);
-        if (!sizes)
-            return;
+        runPassIfPresent(list_, path, options_.optimize, saves_, mode,
+                         [this, path](const PassSizes& sizes) { reportPage(path, sizes); });
+    }
+
+    // A page is reported once its new content is in place (at once in a dry run).
+    void reportPage(const std::string& path, const PassSizes& sizes) {
         ++files_;
-        before_ += sizes->before;
-        after_ += sizes->after;
+        before_ += sizes.before;
+        after_ += sizes.after;
         if (!options_.quiet)
-            std::fprintf(report_, "%s: %zu -> %zu bytes%s\n", path.c_str(), sizes->before,
-                         sizes->after, options_.dryRun ? " (dry run)" : "");
+            std::fprintf(report_, "%s: %zu -> %zu bytes%s\n", escapedForTerminal(path).c_str(),
+                         sizes.before, sizes.after, options_.dryRun ? " (dry run)" : "");
     }
 
     const CliOptions& options_;
     std::FILE* const report_;
     WorkList list_;
+    // Every page that fails on its way into place is reported, and the others go on.
+    SaveBatch saves_{[this](const std::exception& error) { onError(error); }};
     std::size_t files_ = 0;
     std::size_t before_ = 0;
     std::size_t after_ = 0;

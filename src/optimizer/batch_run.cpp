@@ -2,11 +2,25 @@
 
 #include "platform/file_access.h"
 
-std::optional<PassSizes> runPassIfPresent(WorkList& list, const std::string& path,
-                                          const OptimizeOptions& options, PassMode mode) {
-    if (!fileExists(path))
-        return std::nullopt;
-    return runOptimizationPass(list, path, options, mode);
+#include <cerrno>
+#include <sys/stat.h>
+
+namespace {
+
+bool isTooLongToLookUp(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) != 0 && errno == ENAMETOOLONG;
+}
+
+} // namespace
+
+bool runPassIfPresent(WorkList& list, const std::string& path, const OptimizeOptions& options,
+                      SaveBatch& saves, PassMode mode, const PassDone& whenDone) {
+    // A path too long to look up whole is opened from its folder (or reported) by the pass.
+    if (!fileExists(path) && !isTooLongToLookUp(path))
+        return false;
+    runOptimizationPass(list, path, options, saves, mode, whenDone);
+    return true;
 }
 
 void runOverList(std::size_t count, const std::function<void(std::size_t)>& runEntry,

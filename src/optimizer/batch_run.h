@@ -5,13 +5,13 @@
 #include <cstddef>
 #include <exception>
 #include <functional>
-#include <optional>
 #include <string>
 
-// The pass over the file at path when a file exists there. A listed file that went away
-// since its folder was read is no error: it gives nothing.
-std::optional<PassSizes> runPassIfPresent(WorkList& list, const std::string& path,
-                                          const OptimizeOptions& options, PassMode mode);
+// The pass over the file at path when a file exists there; gives whether one did. A listed
+// file that went away since its folder was read is no error. A path too long to look up
+// whole is never passed over in silence: the pass opens it from its folder, or reports it.
+bool runPassIfPresent(WorkList& list, const std::string& path, const OptimizeOptions& options,
+                      SaveBatch& saves, PassMode mode, const PassDone& whenDone = {});
 
 // Runs runEntry for the entries 0 to count - 1 of a list, in order; the count is taken once,
 // before the first entry. An error that runEntry raises ends the run and reaches the caller,

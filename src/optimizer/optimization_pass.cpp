@@ -1,32 +1,47 @@
 #include "optimizer/optimization_pass.h"
 
 #include "optimizer/steps.h"
-#include "platform/errors.h"
-#include "platform/file_access.h"
+#include "platform/journal.h"
+#include "platform/page_file.h"
+#include "platform/page_save.h"
+#include "platform/save_batch.h"
 
-#include <cstring>
-
-std::size_t loadForPass(WorkList& list, const std::string& path) {
+std::size_t loadForPass(WorkList& list, PageFile& page) {
     list.clear();
-    std::string bytes = readWholeFile(path);
-    if (std::memchr(bytes.data(), '\0', bytes.size()) != nullptr)
-        throw ENulByteError(path);
+    std::string bytes = readPage(page);
     const std::size_t size = bytes.size();
     list.setText(std::move(bytes));
     return size;
 }
 
 PassSizes runOptimizationPass(WorkList& list, const std::string& path,
-                              const OptimizeOptions& options, PassMode mode) {
+                              const OptimizeOptions& options, SaveBatch& saves, PassMode mode,
+                              const PassDone& whenDone) {
+    PageFile page = openPage(path, &saves);
+    if (mode == PassMode::Write)
+        completeInterruptedWrite(page);
     PassSizes sizes;
-    sizes.before = loadForPass(list, path);
+    sizes.before = loadForPass(list, page);
     applySteps(list, options);
     if (mode == PassMode::Preview) {
         sizes.after = list.joinedSize();
+        if (whenDone)
+            whenDone(sizes);
         return sizes;
     }
     const std::string_view joined = list.joinedText();
-    saveWholeFile(path, joined);
     sizes.after = joined.size();
+    std::function<void()> whenInPlace;
+    if (whenDone)
+        whenInPlace = [whenDone, sizes] { whenDone(sizes); };
+    savePage(std::move(page), joined, saves, std::move(whenInPlace));
+    return sizes;
+}
+
+PassSizes runOptimizationPass(WorkList& list, const std::string& path,
+                              const OptimizeOptions& options, PassMode mode) {
+    SaveBatch saves;
+    const PassSizes sizes = runOptimizationPass(list, path, options, saves, mode);
+    saves.commit();
     return sizes;
 }

@@ -1,6 +1,7 @@
 #include "platform/errors.h"
 
 #include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -23,20 +24,25 @@ std::string inOutErrorText(int code) {
 
 } // namespace
 
+std::string causeText(int errnoValue) {
+    return std::strerror(errnoValue);
+}
+
 EInOutError::EInOutError(int code) : Exception(inOutErrorText(code)), code_(code) {}
 
 // The report speaks in the codes users know from the desktop's file errors:
 // 3 a folder that is not there, 5 access refused, anything else by its own number.
-EInOutError EInOutError::fromErrno(int errnoValue) {
+EInOutError EInOutError::fromErrno(int errnoValue, const std::string& folder) {
+    const std::string detail = EReadError::fileAndCause(folder, causeText(errnoValue));
     switch (errnoValue) {
     case ENOENT:
     case ENOTDIR:
-        return EInOutError(3);
+        return EInOutError(3, inOutErrorText(3), detail);
     case EACCES:
     case EPERM:
-        return EInOutError(5);
+        return EInOutError(5, inOutErrorText(5), detail);
     default:
         // An errno that happens to equal a code above still reads as a plain number.
-        return EInOutError(errnoValue, numberedText(errnoValue));
+        return EInOutError(errnoValue, numberedText(errnoValue), detail);
     }
 }

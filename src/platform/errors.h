@@ -5,29 +5,47 @@
 
 // The error kinds that end a command. what() is the exact text the error report shows
 // (before its full-stop rule); a path is always the full path as the caller gave it.
+// detail() is what a user of the command line needs besides: the file when the text does
+// not name it, and the cause.
 class Exception : public std::runtime_error {
   public:
-    using std::runtime_error::runtime_error;
+    explicit Exception(const std::string& text, std::string detail = {})
+        : std::runtime_error(text), detail_(std::move(detail)) {}
+    const std::string& detail() const { return detail_; }
+
+  private:
+    std::string detail_;
 };
+
+// The system's text for an errno value.
+std::string causeText(int errnoValue);
 
 class EFOpenError : public Exception {
   public:
-    explicit EFOpenError(const std::string& path) : Exception("Cannot open file " + path) {}
+    explicit EFOpenError(const std::string& path, std::string cause = {})
+        : Exception("Cannot open file " + path, std::move(cause)) {}
 };
 
 class EFCreateError : public Exception {
   public:
-    explicit EFCreateError(const std::string& path) : Exception("Cannot create file " + path) {}
+    explicit EFCreateError(const std::string& path, std::string cause = {})
+        : Exception("Cannot create file " + path, std::move(cause)) {}
 };
 
 class EReadError : public Exception {
   public:
-    EReadError() : Exception("Stream read error") {}
+    explicit EReadError(const std::string& path = {}, const std::string& cause = {})
+        : Exception("Stream read error", fileAndCause(path, cause)) {}
+
+    static std::string fileAndCause(const std::string& path, const std::string& cause) {
+        return path.empty() || cause.empty() ? path + cause : path + ": " + cause;
+    }
 };
 
 class EWriteError : public Exception {
   public:
-    EWriteError() : Exception("Stream write error") {}
+    explicit EWriteError(const std::string& path = {}, const std::string& cause = {})
+        : Exception("Stream write error", EReadError::fileAndCause(path, cause)) {}
 };
 
 // A page with NUL bytes (UTF-16, binary) would be cut at the first NUL by the line split,
@@ -42,10 +60,11 @@ class ENulByteError : public Exception {
 class EInOutError : public Exception {
   public:
     explicit EInOutError(int code);
-    static EInOutError fromErrno(int errnoValue);
+    static EInOutError fromErrno(int errnoValue, const std::string& folder = {});
     int code() const { return code_; }
 
   private:
-    EInOutError(int code, const std::string& text) : Exception(text), code_(code) {}
+    EInOutError(int code, const std::string& text, std::string detail)
+        : Exception(text, std::move(detail)), code_(code) {}
     int code_;
 };

@@ -1,12 +1,13 @@
 #include "platform/errors.h"
-#include "platform/file_access.h"
+#include "platform/in_place_save.h"
+#include "platform/page_save.h"
 #include "platform/replacement.h"
 #include "platform/save_batch.h"
-#include "platform/unique_fd.h"
+#include "platform/write_all.h"
 
+#include <acl/libacl.h>
+#include <attr/libattr.h>
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -14,100 +15,72 @@
 
 namespace {
 
-bool writeAll(int fd, std::string_view bytes, off_t offset) {
-    while (!bytes.empty()) {
-        const ssize_t put = ::pwrite(fd, bytes.data(), bytes.size(), offset);
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0)
-            return false;
-        bytes.remove_prefix(static_cast<std::size_t>(put));
-        offset += put;
-    }
-    return true;
-}
-
-// The file the bytes go to: a link's final target, so that the link stays a link.
-std::string resolvedTarget(const std::string& path) {
+// Opening the page for writing is what tells whether the running user may write it. A page
+// without any write bit is read-only for everybody, root included.
+UniqueFd openForWriting(const PageFile& page) {
+    if ((page.status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+        throw EFCreateError(page.path, "it is read-only");
+    UniqueFd writer(::openat(page.folder.get(), page.name.c_str(),
+                             O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     struct stat st {};
-    if (::lstat(path.c_str(), &st) == 0 && !S_ISLNK(st.st_mode))
-        return path;
-    char resolved[PATH_MAX];
-    if (::realpath(path.c_str(), resolved) == nullptr)
-        throw EFCreateError(path);
-    return resolved;
+    if (!writer || ::fstat(writer.get(), &st) != 0)
+        throw EFCreateError(page.path, causeText(errno));
+    if (!page.identity().isSameFile(st))
+        throw EFCreateError(page.path, changedMeanwhile);
+    return writer;
 }
 
-// Opens the file for writing with an exclusive lock, which stands for "no sharing": it
-// fails while any other process holds a lock on the file. A file without any write bit is
-// read-only for everybody, root included.
-UniqueFd openExclusiveForWriting(const std::string& target, const std::string& path,
-                                 struct stat& st) {
-    UniqueFd fd(::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK));
-    if (!fd || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) ||
-        (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ||
-        ::flock(fd.get(), LOCK_EX | LOCK_NB) != 0)
-        throw EFCreateError(path);
-    return fd;
+// The exclusive lock stands for "no sharing": it cannot be had while another process holds
+// any lock on the page.
+void lockExclusively(PageFile& page) {
+    if (::flock(page.file.get(), LOCK_EX | LOCK_NB) != 0)
+        throw EFCreateError(page.path, "another program has it open");
 }
 
-void writeInPlace(int fd, std::string_view bytes) {
-    // Writing before truncating needs no more room than the old content had when the new
-    // one is shorter, as it is in most passes.
-    if (!writeAll(fd, bytes, 0) || ::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0 ||
-        ::fsync(fd) != 0)
-        throw EWriteError();
+// Gives the new file everything of the page's but its content, as cp -p does. Only root may
+// give a file to another owner, and a plain user only to a group of their own.
+bool copyMetadata(const PageFile& page, int temporary) {
+    const struct stat& st = page.status;
+    return ::fchown(temporary, st.st_uid, st.st_gid) == 0 &&
+           attr_copy_fd(page.path.c_str(), page.file.get(), "", temporary, nullptr, nullptr) == 0 &&
+           perm_copy_fd(page.path.c_str(), page.file.get(), "", temporary, nullptr) == 0 &&
+           ::fchmod(temporary, st.st_mode & 07777) == 0;
 }
 
-std::string folderOf(const std::string& target) {
-    const std::size_t slash = target.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : target.substr(0, slash);
-}
-
-void copyOwnerAndMode(int fd, const struct stat& st) {
-    // Only root may hand a file to another owner; a plain user keeps the file as their own.
-    (void)!::fchown(fd, st.st_uid, st.st_gid);
-    ::fchmod(fd, st.st_mode & 07777);
-}
-
-void writeTemporary(Replacement& replacement, const struct stat& st, std::string_view bytes) {
-    copyOwnerAndMode(replacement.temporary.get(), st);
-    if (!writeAll(replacement.temporary.get(), bytes, 0)) {
+// Writes the new content to a temporary file. Gives false when the page must be written in
+// place instead: its folder takes no new files, or its metadata cannot all be kept.
+bool writeReplacement(Replacement& replacement, std::string_view bytes) {
+    const PageFile& page = replacement.page;
+    const int failure = createTemporaryFile(page.folder.get(), replacement.temporary);
+    if (failure == EACCES || failure == EPERM)
+        return false;
+    if (failure != 0)
+        throw EWriteError(page.path, causeText(failure));
+    if (!writeAll(replacement.temporary.fd.get(), bytes, 0)) {
+        const int writeFailure = errno;
         abandonReplacement(replacement);
-        throw EWriteError();
+        throw EWriteError(page.path, causeText(writeFailure));
     }
+    if (copyMetadata(page, replacement.temporary.fd.get()))
+        return true;
+    abandonReplacement(replacement);
+    return false;
 }
 
 } // namespace
 
-void saveWholeFile(const std::string& path, std::string_view bytes) {
-    const std::string target = resolvedTarget(path);
-    struct stat st {};
-    UniqueFd file = openExclusiveForWriting(target, path, st);
-    // Several hard links share the file's content, and a new file would cut them apart.
-    if (st.st_nlink > 1) {
-        writeInPlace(file.get(), bytes);
+void savePage(PageFile page, std::string_view bytes, SaveBatch& saves,
+              std::function<void()> whenInPlace) {
+    const UniqueFd writer = openForWriting(page);
+    lockExclusively(page);
+    Replacement replacement{std::move(page), {}, std::move(whenInPlace)};
+    // Several hard links share the page's content, and a new file would cut them apart.
+    if (replacement.page.status.st_nlink == 1 && writeReplacement(replacement, bytes)) {
+        saves.add(std::move(replacement), bytes.size());
         return;
     }
-    Replacement replacement;
-    replacement.path = path;
-    replacement.target = target;
-    const int failure = createTemporaryFile(folderOf(target), replacement);
-    // A folder that takes no new files leaves a writable file no other way.
-    if (failure == EACCES || failure == EPERM) {
-        writeInPlace(file.get(), bytes);
-        return;
-    }
-    if (failure != 0)
-        throw EWriteError();
-    replacement.lockedFile = std::move(file);
-    replacement.device = st.st_dev;
-    replacement.inode = st.st_ino;
-    writeTemporary(replacement, st, bytes);
-    if (SaveBatch* batch = SaveBatch::current())
-        batch->add(std::move(replacement), bytes.size());
-    else
-        completeReplacement(replacement, Flush::EachFile);
+    saves.commit();
+    writeInPlace(replacement.page, writer.get(), bytes);
+    if (replacement.whenInPlace)
+        replacement.whenInPlace();
 }

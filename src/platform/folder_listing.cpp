@@ -16,7 +16,7 @@ using Folder = std::unique_ptr<DIR, int (*)(DIR*)>;
 Folder openFolder(const std::string& folder) {
     DIR* dir = ::opendir(folder.c_str());
     if (dir == nullptr)
-        throw EInOutError::fromErrno(errno);
+        throw EInOutError::fromErrno(errno, folder);
     return Folder(dir, ::closedir);
 }
 
@@ -47,7 +47,7 @@ template <class Take> void forEachVisibleEntry(const std::string& folder, Take&&
         errno = 0;
     }
     if (errno != 0)
-        throw EInOutError::fromErrno(errno);
+        throw EInOutError::fromErrno(errno, folder);
 }
 
 } // namespace

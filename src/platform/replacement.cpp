@@ -2,67 +2,76 @@
 
 #include "platform/errors.h"
 #include "platform/file_access.h"
+#include "platform/leftover_names.h"
 
 #include <cerrno>
 #include <fcntl.h>
-#include <random>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
-
-constexpr std::string_view temporaryPrefix = ".brisklet-";
-constexpr std::string_view temporarySuffix = ".tmp";
-constexpr std::size_t temporaryRandomLength = 10;
-constexpr std::string_view temporaryLetters = "abcdefghijklmnopqrstuvwxyz0123456789";
-
-std::string temporaryName() {
-    static thread_local std::mt19937_64 generator{std::random_device{}()};
-    std::string name(temporaryPrefix);
-    for (std::size_t i = 0; i < temporaryRandomLength; ++i)
-        name += temporaryLetters[generator() % temporaryLetters.size()];
-    return name += temporarySuffix;
+bool lockAsOwnName(int folder, int fd, const std::string& name) {
+    struct stat own {};
+    struct stat named {};
+    return ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &own) == 0 &&
+           ::fstatat(folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+           own.st_dev == named.st_dev && own.st_ino == named.st_ino;
 }
 
-} // namespace
-
-bool isTemporaryFileName(std::string_view name) {
-    if (name.size() != temporaryPrefix.size() + temporaryRandomLength + temporarySuffix.size() ||
-        !name.starts_with(temporaryPrefix) || !name.ends_with(temporarySuffix))
-        return false;
-    const std::string_view random = name.substr(temporaryPrefix.size(), temporaryRandomLength);
-    return random.find_first_not_of(temporaryLetters) == std::string_view::npos;
-}
-
-int createTemporaryFile(const std::string& folder, Replacement& replacement) {
+int createTemporaryFile(int folder, TemporaryFile& temporary) {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        replacement.temporaryPath = folder + "/" + temporaryName();
-        replacement.temporary.reset(::open(replacement.temporaryPath.c_str(),
-                                           O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-        if (replacement.temporary) {
-            ::flock(replacement.temporary.get(), LOCK_EX | LOCK_NB);
-            return 0;
+        temporary.name = newTemporaryName();
+        temporary.fd.reset(::openat(folder, temporary.name.c_str(),
+                                    O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+        if (!temporary.fd) {
+            if (errno != EEXIST)
+                return errno;
+            continue;
         }
-        if (errno != EEXIST)
-            return errno;
+        if (lockAsOwnName(folder, temporary.fd.get(), temporary.name))
+            return 0;
+        temporary.fd.reset();
     }
     return EEXIST;
 }
 
+void removeTemporaryFile(int folder, TemporaryFile& temporary) {
+    if (!temporary.fd)
+        return;
+    // Removed while still locked, so that no clean-up meets it unlocked under its name.
+    ::unlinkat(folder, temporary.name.c_str(), 0);
+    temporary.fd.reset();
+}
+
 void abandonReplacement(Replacement& replacement) {
-    replacement.temporary.reset();
-    ::unlink(replacement.temporaryPath.c_str());
+    removeTemporaryFile(replacement.page.folder.get(), replacement.temporary);
+}
+
+bool isUnchangedSinceRead(const PageFile& page) {
+    struct stat now {};
+    struct stat named {};
+    return ::fstat(page.file.get(), &now) == 0 && page.identity().isUnchanged(now) &&
+           ::fstatat(page.folder.get(), page.name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+           page.identity().isSameFile(named);
 }
 
 void completeReplacement(Replacement& replacement, Flush flush) {
-    const bool flushed = flush == Flush::Done || ::fdatasync(replacement.temporary.get()) == 0;
-    if (!flushed || !replacement.temporary.close()) {
+    PageFile& page = replacement.page;
+    if (flush == Flush::EachFile && ::fdatasync(replacement.temporary.fd.get()) != 0) {
+        const int failure = errno;
         abandonReplacement(replacement);
-        throw EWriteError();
+        throw EWriteError(page.path, causeText(failure));
     }
-    if (::rename(replacement.temporaryPath.c_str(), replacement.target.c_str()) != 0) {
+    if (!isUnchangedSinceRead(page)) {
         abandonReplacement(replacement);
-        throw EFCreateError(replacement.path);
+        throw EFCreateError(page.path, changedMeanwhile);
     }
-    replacement.lockedFile.reset();
+    if (::renameat(page.folder.get(), replacement.temporary.name.c_str(), page.folder.get(),
+                   page.name.c_str()) != 0) {
+        const int failure = errno;
+        abandonReplacement(replacement);
+        throw EFCreateError(page.path, causeText(failure));
+    }
+    replacement.temporary.fd.reset();
+    page.file.reset();
 }

@@ -1,35 +1,50 @@
 #pragma once
 
+#include "platform/page_file.h"
 #include "platform/unique_fd.h"
 
+#include <functional>
 #include <string>
-#include <string_view>
-#include <sys/types.h>
 
-// A file's new content, written whole to a hidden temporary file beside it, waiting to take
-// the file's place. The file keeps its exclusive lock until then.
-struct Replacement {
-    std::string path;          // as the caller gave it, for the error texts
-    std::string target;        // the file that is replaced: a link's final target
-    std::string temporaryPath; // hidden, in the target's folder
-    UniqueFd temporary;
-    UniqueFd lockedFile;
-    dev_t device = 0;
-    ino_t inode = 0;
+// A hidden file in a page's folder. It is locked by the run that made it before that run
+// uses it and stays locked until it is renamed or removed, so that a clean-up never takes
+// a live one for one that a killed run left.
+struct TemporaryFile {
+    UniqueFd fd;
+    std::string name;
 };
 
-// Creates the replacement's hidden temporary file in folder, locked while it is written so
-// that a later clean-up can tell a live one from one a killed run left. Gives 0 or the
-// errno of the failure.
-int createTemporaryFile(const std::string& folder, Replacement& replacement);
+// Takes the exclusive lock of a hidden file of a save's and checks that its name in folder
+// still leads to it: a clean-up that got the lock in first, between a file's creation and
+// its maker's lock, may have removed the name.
+bool lockAsOwnName(int folder, int fd, const std::string& name);
+
+// Creates a temporary file in the folder (a descriptor). Gives 0 or the errno of the failure.
+int createTemporaryFile(int folder, TemporaryFile& temporary);
+
+// Removes a temporary file that will not be used.
+void removeTemporaryFile(int folder, TemporaryFile& temporary);
+
+// A page's new content, written whole to a temporary file beside it, waiting to take the
+// page's place. The page keeps its exclusive lock until then.
+struct Replacement {
+    PageFile page;
+    TemporaryFile temporary;
+    std::function<void()> whenInPlace; // runs once the new content has taken its place
+};
 
 // Whether the temporary file's bytes still need a flush to disk of their own.
 enum class Flush { EachFile, Done };
 
-// Flushes the temporary file's bytes to disk, unless that is done, and renames it over the
-// target; on failure the temporary file is removed and the file keeps its old content.
-// Throws EWriteError when the bytes cannot be flushed, EFCreateError when the rename fails.
+// Flushes the temporary file's bytes to disk, unless that is done, checks that the page is
+// still the file that was read, unchanged, and renames the temporary file over it. On any
+// failure the temporary file is removed and the page keeps its content.
+// Throws EWriteError when the bytes cannot be flushed, EFCreateError when the page changed
+// meanwhile or the rename fails.
 void completeReplacement(Replacement& replacement, Flush flush);
 
 // Removes the temporary file of a replacement that will not be completed.
 void abandonReplacement(Replacement& replacement);
+
+// Whether the page is still the file that was read, as it was read.
+bool isUnchangedSinceRead(const PageFile& page);

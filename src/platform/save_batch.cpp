@@ -3,15 +3,12 @@
 #include "platform/replacement.h"
 
 #include <algorithm>
-#include <exception>
 #include <set>
 #include <unistd.h>
 
 namespace {
 
-thread_local SaveBatch* openBatch = nullptr;
-
-// Bounds on what waits: every waiting file holds two descriptors, and the bytes wait as
+// Bounds on what waits: every waiting page holds three descriptors, and the bytes wait as
 // dirty pages of the file system's cache.
 constexpr std::size_t maxWaitingFiles = 128;
 constexpr std::size_t maxWaitingBytes = std::size_t(128) << 20;
@@ -22,23 +19,18 @@ bool flushFileSystems(const std::vector<Replacement>& waiting) {
     std::set<dev_t> flushed;
     bool allWritten = true;
     for (const Replacement& replacement : waiting)
-        if (flushed.insert(replacement.device).second)
-            allWritten = ::syncfs(replacement.temporary.get()) == 0 && allWritten;
+        if (flushed.insert(replacement.page.status.st_dev).second)
+            allWritten = ::syncfs(replacement.temporary.fd.get()) == 0 && allWritten;
     return allWritten;
 }
 
 } // namespace
 
-SaveBatch::SaveBatch() : outer_(openBatch) {
-    openBatch = this;
-}
+SaveBatch::SaveBatch(FailureHandler onFailure) : onFailure_(std::move(onFailure)) {}
 
 SaveBatch::~SaveBatch() {
-    openBatch = outer_;
-}
-
-SaveBatch* SaveBatch::current() {
-    return openBatch;
+    for (Replacement& replacement : waiting_)
+        abandonReplacement(replacement);
 }
 
 void SaveBatch::add(Replacement replacement, std::size_t bytes) {
@@ -48,9 +40,9 @@ void SaveBatch::add(Replacement replacement, std::size_t bytes) {
         commit();
 }
 
-bool SaveBatch::isWaiting(dev_t device, ino_t inode) const {
+bool SaveBatch::isWaiting(const FileIdentity& file) const {
     return std::any_of(waiting_.begin(), waiting_.end(), [&](const Replacement& replacement) {
-        return replacement.device == device && replacement.inode == inode;
+        return file.isSameFile(replacement.page.status);
     });
 }
 
@@ -58,18 +50,30 @@ void SaveBatch::commit() {
     std::vector<Replacement> waiting = std::move(waiting_);
     waiting_.clear();
     waitingBytes_ = 0;
+    complete(waiting);
+}
+
+void SaveBatch::complete(std::vector<Replacement>& waiting) {
     // Only when the group flush met an error does each file get a flush of its own, to tell
     // which files it was; a flush per file costs a flush of the disk's cache each.
     const Flush flush = flushFileSystems(waiting) ? Flush::Done : Flush::EachFile;
-    std::exception_ptr firstError;
+    std::exception_ptr failure;
     for (Replacement& replacement : waiting) {
+        if (failure) {
+            abandonReplacement(replacement);
+            continue;
+        }
         try {
             completeReplacement(replacement, flush);
-        } catch (...) {
-            if (!firstError)
-                firstError = std::current_exception();
+            if (replacement.whenInPlace)
+                replacement.whenInPlace();
+        } catch (const std::exception& error) {
+            if (!onFailure_)
+                failure = std::current_exception();
+            else
+                onFailure_(error);
         }
     }
-    if (firstError)
-        std::rethrow_exception(firstError);
+    if (failure)
+        std::rethrow_exception(failure);
 }

@@ -1,42 +1,46 @@
 #pragma once
 
-#include "platform/closing_steps.h"
+#include "platform/file_identity.h"
 
 #include <cstddef>
+#include <exception>
 #include <functional>
-#include <sys/types.h>
 #include <vector>
 
 struct Replacement;
 
-// While a batch is open on a thread, saveWholeFile writes each file's new content to its
-// temporary file and leaves it waiting; the batch then flushes the whole group to disk at
-// once and only afterwards moves each temporary file into place. Every file still holds
-// either its old or its whole new content at any moment, but a run over many small files
-// pays for one flush of the file system per group instead of one per file.
+// The saves of one run. Each page's new content goes to its temporary file and waits here;
+// the batch flushes a whole group to disk at once and only then moves each temporary file
+// into place, in the order the pages were saved. Every page holds either its old or its
+// whole new content at any moment, but a run over many small pages pays for one flush of
+// the file system per group instead of one per page.
 //
-// A file waiting in the batch is completed before it is read again (a file listed twice).
+// The run owns its batch and hands it to every read and save. A page waiting in it is
+// completed before it is read again (a page listed twice), and a page written in place
+// completes the pages waiting before it first.
 class SaveBatch {
   public:
-    SaveBatch();
+    using FailureHandler = std::function<void(const std::exception&)>;
+
+    // Without a handler the first page that fails ends the batch: the pages saved after it
+    // are left untouched, and the error is raised. With one, each failure goes to it and
+    // the other pages are completed all the same.
+    explicit SaveBatch(FailureHandler onFailure = {});
+    // A page still waiting is abandoned: nothing takes a page's place without a commit.
     ~SaveBatch();
     SaveBatch(const SaveBatch&) = delete;
     SaveBatch& operator=(const SaveBatch&) = delete;
 
-    // Flushes the waiting files and moves each into place, in the order they were saved.
-    // A file that fails keeps its old content; the others are completed all the same, and
-    // then the first error is raised.
+    // Flushes the waiting pages and moves each into place, in the order they were saved.
     void commit();
 
-    // The batch open on this thread, if any.
-    static SaveBatch* current();
     void add(Replacement replacement, std::size_t bytes);
-    bool isWaiting(dev_t device, ino_t inode) const;
+    bool isWaiting(const FileIdentity& file) const;
 
   private:
+    void complete(std::vector<Replacement>& waiting);
+
     std::vector<Replacement> waiting_;
     std::size_t waitingBytes_ = 0;
-    SaveBatch* outer_;
-    // Completes what still waits when the batch goes, also when an error ends its scope.
-    ClosingSteps<std::function<void()>> completion_{[this] { commit(); }};
+    FailureHandler onFailure_;
 };

@@ -213,8 +213,14 @@ void TForm1::Edit_MaskChange() {
 
 void TForm1::TBut_OneClick() {
     const std::string path = SelectedFile();
-    const bool found =
-        runPassIfPresent(workList_, path, checkedOptions(), PassMode::Write).has_value();
+    bool found = false;
+    if (runSaves_ != nullptr) {
+        found = runPassIfPresent(workList_, path, checkedOptions(), *runSaves_, PassMode::Write);
+    } else {
+        SaveBatch saves;
+        found = runPassIfPresent(workList_, path, checkedOptions(), saves, PassMode::Write);
+        saves.commit();
+    }
     // Within a batch run a listed file that has gone is passed over without a word.
     if (!found && Tag == 0)
         messageBox(QStringLiteral("Выбери файл для оптимизации !"));
@@ -225,21 +231,30 @@ void TForm1::TBut_AllClick() {
         messageBox(QStringLiteral("Папка не содержит файлов !"));
         return;
     }
-    removeStaleTemporaryFiles(FLBox->folder());
+    cleanUpAfterKilledRuns(FLBox->folder());
     Tag = 1;
     const BusyCursor busy;
     setPartsEnabled(false);
+    SaveBatch saves;
+    runSaves_ = &saves;
     const ClosingSteps closing([this] {
+        runSaves_ = nullptr;
         setPartsEnabled(true);
         Tag = 0;
         FLBox->reread();
     });
-    SaveBatch saves;
     FLBox->setCurrentRow(0);
-    runOverList(static_cast<std::size_t>(FLBox->count()), [this](std::size_t index) {
-        FLBox->setCurrentRow(static_cast<int>(index));
-        TBut_OneClick();
-    });
+    // The pages before a failed one take their new content first; should one of them fail
+    // in turn, its error is the one reported, and the pages after it stay untouched.
+    try {
+        runOverList(static_cast<std::size_t>(FLBox->count()), [this](std::size_t index) {
+            FLBox->setCurrentRow(static_cast<int>(index));
+            TBut_OneClick();
+        });
+    } catch (...) {
+        saves.commit();
+        throw;
+    }
     saves.commit();
 }
 

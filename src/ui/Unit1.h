@@ -14,6 +14,7 @@ class DirectoryListBox;
 class DriveComboBox;
 class FileListBox;
 class KeyPreview;
+class SaveBatch;
 struct OptimizeOptions;
 
 // The main window: folder and file selection, the clean-up check boxes and the tool bar.
@@ -96,6 +97,8 @@ class TForm1 : public QWidget {
     // The lines every pass loads, edits and saves; it lives as long as the window, so that
     // a failed creation handler leaves no pass without it.
     WorkList workList_;
+    // The saves of the batch run under way, which its passes wait in; none outside one.
+    SaveBatch* runSaves_ = nullptr;
 };
 
 extern TForm1* Form1;

@@ -108,7 +108,8 @@ TEST_F(CliFolder, GoesOnAfterAFailedFileAndExitsWithOne) {
     const std::string missing = folder.file("missing.htm");
     const ProcessResult result = runCliTool({"-q", missing, folder.path()});
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(result.err, "Cannot open file " + missing + ".\nCannot create file " + a + ".\n");
+    EXPECT_EQ(result.err, "Cannot open file " + missing + ".\nCannot create file " + a +
+                              ": it is read-only.\n");
     EXPECT_EQ(readBytes(a), page);
     EXPECT_EQ(readBytes(b), "<p>\r\n\r\nx\r\n</p>\r\n");
 }

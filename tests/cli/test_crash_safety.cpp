@@ -3,7 +3,7 @@
 // normal run over the folder must leave no temporary file behind.
 
 #include "optimizer/optimize.h"
-#include "platform/file_access.h"
+#include "platform/leftover_names.h"
 #include "support/run_process.h"
 #include "support/temp_folder.h"
 

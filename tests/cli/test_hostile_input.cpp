@@ -21,6 +21,9 @@ const std::string optimizedPage = referenceOptimize(page, OptimizeOptions{});
 struct NameCase {
     const char* label;
     std::string name;
+    // How the tool's report shows the name, when not as it is: control bytes, bytes that
+    // are no part of UTF-8 and the backslash escaped.
+    std::string shownAs = {};
 };
 
 void PrintTo(const NameCase& c, std::ostream* out) {
@@ -38,7 +41,9 @@ TEST_P(OddNames, AreOptimizedThroughTheirFolderAndByName) {
 
     const ProcessResult throughFolder = runCliTool({folder.path()});
     EXPECT_EQ(throughFolder.exitCode, 0) << throughFolder.err;
-    EXPECT_TRUE(throughFolder.out.starts_with(path + ": " + std::to_string(page.size()) + " -> " +
+    const std::string shown =
+        folder.path() + "/" + (GetParam().shownAs.empty() ? name : GetParam().shownAs);
+    EXPECT_TRUE(throughFolder.out.starts_with(shown + ": " + std::to_string(page.size()) + " -> " +
                                               std::to_string(optimizedPage.size()) + " bytes\n"))
         << throughFolder.out;
     EXPECT_EQ(escaped(readBytes(path)), escaped(optimizedPage));
@@ -52,16 +57,21 @@ TEST_P(OddNames, AreOptimizedThroughTheirFolderAndByName) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cli, OddNames,
-    testing::Values(NameCase{"Blanks", "  two  blanks .htm"},
-                    NameCase{"Quotes", "it's \"quoted\".html"}, NameCase{"LeadingDash", "-q.htm"},
-                    NameCase{"LeadingDoubleDash", "--help.htm"},
-                    NameCase{"InvalidUtf8", "\xFF\xFE\x80.htm"},
-                    NameCase{"Cp1251", "\xCF\xF0\xE8\xE2\xE5\xF2.htm"},
-                    NameCase{"Utf8", "\xD0\xB6\xE2\x80\x94\xF0\x9F\x98\x80.htm"},
-                    NameCase{"LineBreakAndTab", "a\nb\tc\r.htm"},
-                    NameCase{"ShellCharacters", "$(x) `y` *;?[a]|&<>.htm"},
-                    NameCase{"Backslash", "a\\b.htm"},
-                    NameCase{"Long", std::string(240, 'n') + ".htm"}),
+    testing::Values(
+        NameCase{"Blanks", "  two  blanks .htm"}, NameCase{"Quotes", "it's \"quoted\".html"},
+        NameCase{"LeadingDash", "-q.htm"}, NameCase{"LeadingDoubleDash", "--help.htm"},
+        NameCase{"InvalidUtf8", "\xFF\xFE\x80.htm", "\\377\\376\\200.htm"},
+        NameCase{"Cp1251", "\xCF\xF0\xE8\xE2\xE5\xF2.htm", "\\317\\360\\350\\342\\345\\362.htm"},
+        NameCase{"Utf8", "\xD0\xB6\xE2\x80\x94\xF0\x9F\x98\x80.htm"},
+        NameCase{"LineBreakAndTab", "a\nb\tc\r.htm", "a\\nb\\tc\\r.htm"},
+        NameCase{"EscapeSequence", "\x1b[2J\x1b]0;title\x07.htm", "\\033[2J\\033]0;title\\007.htm"},
+        NameCase{"C1Control",
+                 "a\xC2\x9B"
+                 "31m.htm",
+                 "a\\302\\23331m.htm"},
+        NameCase{"ShellCharacters", "$(x) `y` *;?[a]|&<>.htm"},
+        NameCase{"Backslash", "a\\b.htm", "a\\\\b.htm"},
+        NameCase{"Long", std::string(240, 'n') + ".htm"}),
     [](const testing::TestParamInfo<NameCase>& info) { return info.param.label; });
 
 // Random bytes from a fixed seed; a NUL anywhere is replaced unless withNul.

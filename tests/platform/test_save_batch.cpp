@@ -1,9 +1,13 @@
-// Saves grouped in a batch: each file holds its old or its whole new content at any moment.
+// Saves grouped in a batch: each page holds its old or its whole new content at any moment,
+// pages take their place in the order they were saved, and a page that another program
+// changed meanwhile keeps that program's content.
 #include "platform/errors.h"
-#include "platform/file_access.h"
+#include "platform/leftover_names.h"
 #include "platform/save_batch.h"
+#include "support/page_saves.h"
 #include "support/temp_folder.h"
 
+#include <cstdio>
 #include <dirent.h>
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -25,15 +29,19 @@ std::vector<std::string> hiddenTemporaryFiles(const std::string& folder) {
 class SaveBatchTest : public testing::Test {
   protected:
     TempFolder folder;
+    std::vector<std::string> failures;
+    SaveBatch::FailureHandler collectFailures() {
+        return [this](const std::exception& error) { failures.push_back(error.what()); };
+    }
 };
 
-TEST_F(SaveBatchTest, FilesTakeTheirNewContentAtTheCommit) {
+TEST_F(SaveBatchTest, PagesTakeTheirNewContentAtTheCommit) {
     const std::string a = folder.write("a.htm", "old a");
     const std::string b = folder.write("b.htm", "old b");
     ::chmod(b.c_str(), 0640);
     SaveBatch batch;
-    saveWholeFile(a, "new a");
-    saveWholeFile(b, "new b");
+    saveInBatch(batch, a, "new a");
+    saveInBatch(batch, b, "new b");
     EXPECT_EQ(readBytes(a), "old a");
     EXPECT_EQ(hiddenTemporaryFiles(folder.path()).size(), 2u);
     batch.commit();
@@ -45,67 +53,101 @@ TEST_F(SaveBatchTest, FilesTakeTheirNewContentAtTheCommit) {
     EXPECT_TRUE(hiddenTemporaryFiles(folder.path()).empty());
 }
 
-TEST_F(SaveBatchTest, AWaitingFileIsCompletedBeforeItIsReadAgain) {
+TEST_F(SaveBatchTest, AWaitingPageIsCompletedBeforeItIsReadAgain) {
     const std::string a = folder.write("a.htm", "old");
     const std::string link = folder.file("link.htm");
     ::symlink("a.htm", link.c_str());
     SaveBatch batch;
-    saveWholeFile(a, "first");
-    EXPECT_EQ(readWholeFile(a), "first");
-    saveWholeFile(link, "second");
-    EXPECT_EQ(readWholeFile(a), "second");
+    saveInBatch(batch, a, "first");
+    EXPECT_EQ(readForPass(batch, a), "first");
+    saveInBatch(batch, link, "second");
+    EXPECT_EQ(readForPass(batch, a), "second");
 }
 
-TEST_F(SaveBatchTest, AnErrorLeavingTheScopeCompletesTheFilesBeforeIt) {
-    const std::string a = folder.write("a.htm", "old a");
-    const std::string readOnly = folder.write("b.htm", "old b");
-    ::chmod(readOnly.c_str(), 0444);
-    try {
-        SaveBatch batch;
-        saveWholeFile(a, "new a");
-        saveWholeFile(readOnly, "new b");
-        FAIL() << "a read-only file was written";
-    } catch (const EFCreateError& error) {
-        EXPECT_EQ(error.what(), "Cannot create file " + readOnly);
-    }
-    EXPECT_EQ(readBytes(a), "new a");
-    EXPECT_EQ(readBytes(readOnly), "old b");
-    EXPECT_TRUE(hiddenTemporaryFiles(folder.path()).empty());
-}
-
-TEST_F(SaveBatchTest, AFailedFileKeepsItsContentAndTheOthersAreCompleted) {
-    const std::string a = folder.write("a.htm", "old a");
-    const std::string b = folder.write("b.htm", "old b");
-    const std::string c = folder.write("c.htm", "old c");
-    SaveBatch batch;
-    saveWholeFile(a, "new a");
-    const std::vector<std::string> first = hiddenTemporaryFiles(folder.path());
-    saveWholeFile(b, "new b");
-    saveWholeFile(c, "new c");
-    // Another program takes a's temporary file away before the group is flushed.
-    ASSERT_EQ(first.size(), 1u);
-    ::unlink(folder.file(first[0]).c_str());
-    try {
-        batch.commit();
-        FAIL() << "no error";
-    } catch (const EFCreateError& error) {
-        EXPECT_EQ(error.what(), "Cannot create file " + a);
-    }
-    EXPECT_EQ(readBytes(a), "old a");
-    EXPECT_EQ(readBytes(b), "new b");
-    EXPECT_EQ(readBytes(c), "new c");
-    EXPECT_TRUE(hiddenTemporaryFiles(folder.path()).empty());
-}
-
-TEST_F(SaveBatchTest, AnyOtherErrorLeavingTheScopeStillCompletesTheGroup) {
+TEST_F(SaveBatchTest, ABatchNeverCommittedTouchesNoPage) {
     const std::string a = folder.write("a.htm", "old a");
     try {
         SaveBatch batch;
-        saveWholeFile(a, "new a");
+        saveInBatch(batch, a, "new a");
         throw std::runtime_error("the run ends");
     } catch (const std::runtime_error&) {
     }
-    EXPECT_EQ(readBytes(a), "new a");
+    EXPECT_EQ(readBytes(a), "old a");
+    EXPECT_TRUE(hiddenTemporaryFiles(folder.path()).empty());
+}
+
+// The rename of a fails (another program took its temporary file away): without a handler
+// the pages after it stay untouched, as a batch run must leave them; with one, each
+// failure is reported and the others are completed.
+TEST_F(SaveBatchTest, AFailedPageStopsTheBatchOrIsReportedAlone) {
+    for (const bool withHandler : {false, true}) {
+        SCOPED_TRACE(withHandler ? "with a handler" : "without a handler");
+        const std::string a = folder.write("a.htm", "old a");
+        const std::string b = folder.write("b.htm", "old b");
+        const std::string c = folder.write("c.htm", "old c");
+        failures.clear();
+        SaveBatch batch(withHandler ? collectFailures() : SaveBatch::FailureHandler());
+        saveInBatch(batch, a, "new a");
+        const std::vector<std::string> first = hiddenTemporaryFiles(folder.path());
+        saveInBatch(batch, b, "new b");
+        saveInBatch(batch, c, "new c");
+        ASSERT_EQ(first.size(), 1u);
+        ::unlink(folder.file(first[0]).c_str());
+        if (withHandler) {
+            batch.commit();
+            EXPECT_EQ(failures, std::vector<std::string>{"Cannot create file " + a});
+        } else {
+            EXPECT_THROW(batch.commit(), EFCreateError);
+        }
+        EXPECT_EQ(readBytes(a), "old a");
+        EXPECT_EQ(readBytes(b), withHandler ? "new b" : "old b");
+        EXPECT_EQ(readBytes(c), withHandler ? "new c" : "old c");
+        EXPECT_TRUE(hiddenTemporaryFiles(folder.path()).empty());
+    }
+}
+
+// Another program writes the page between its read and its rename: an append, an
+// overwrite of the same size, or an editor's save that renames a new file over it.
+TEST_F(SaveBatchTest, APageChangedWhileWaitingKeepsTheOtherProgramsContent) {
+    struct Change {
+        const char* name;
+        void (*apply)(const std::string& page, const TempFolder& folder);
+        const char* expected;
+    };
+    const Change changes[] = {
+        {"append",
+         [](const std::string& page, const TempFolder&) {
+             std::FILE* out = std::fopen(page.c_str(), "ab");
+             std::fputs(" more", out);
+             std::fclose(out);
+         },
+         "old a more"},
+        {"same size",
+         [](const std::string& page, const TempFolder&) {
+             ::usleep(2000);
+             writeBytes(page, "OLD A");
+         },
+         "OLD A"},
+        {"rename over",
+         [](const std::string& page, const TempFolder& folder) {
+             const std::string saved = folder.write("a.htm~", "edited");
+             ::rename(saved.c_str(), page.c_str());
+         },
+         "edited"},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        const std::string a = folder.write("a.htm", "old a");
+        failures.clear();
+        SaveBatch batch(collectFailures());
+        saveInBatch(batch, a, "new a");
+        change.apply(a, folder);
+        batch.commit();
+        EXPECT_EQ(readBytes(a), change.expected);
+        ASSERT_EQ(failures.size(), 1u);
+        EXPECT_EQ(failures[0], "Cannot create file " + a);
+        EXPECT_TRUE(hiddenTemporaryFiles(folder.path()).empty());
+    }
 }
 
 TEST_F(SaveBatchTest, ALargeGroupIsFlushedOnTheWay) {
@@ -114,20 +156,13 @@ TEST_F(SaveBatchTest, ALargeGroupIsFlushedOnTheWay) {
         paths.push_back(folder.write("f" + std::to_string(i) + ".htm", "old"));
     SaveBatch batch;
     for (const std::string& path : paths)
-        saveWholeFile(path, "new");
+        saveInBatch(batch, path, "new");
     // Some groups are complete already; never more than one group waits.
     EXPECT_EQ(readBytes(paths.front()), "new");
     EXPECT_LT(hiddenTemporaryFiles(folder.path()).size(), 200u);
     batch.commit();
     for (const std::string& path : paths)
         EXPECT_EQ(readBytes(path), "new");
-}
-
-TEST_F(SaveBatchTest, WithoutABatchASaveIsCompleteAtOnce) {
-    const std::string a = folder.write("a.htm", "old");
-    saveWholeFile(a, "new");
-    EXPECT_EQ(readBytes(a), "new");
-    EXPECT_TRUE(hiddenTemporaryFiles(folder.path()).empty());
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "platform/file_access.h"
+#include "platform/leftover_names.h"
 #include "support/temp_folder.h"
 
 #include <fcntl.h>
@@ -19,6 +20,9 @@ TEST(TemporaryFiles, NamesThatLookLikeOurs) {
     EXPECT_FALSE(isTemporaryFileName(".brisklet-ABCDEFGHIJ.tmp"));
     EXPECT_FALSE(isTemporaryFileName("brisklet-abcdefghij.tmp"));
     EXPECT_FALSE(isTemporaryFileName(".brisklet-abcdefghij.htm"));
+    EXPECT_TRUE(isJournalFileName(journalName(0x801, 123456)));
+    EXPECT_FALSE(isJournalFileName(".brisklet-0000000000000801-00000000000zz240.journal"));
+    EXPECT_FALSE(isJournalFileName(".brisklet-abcdefghij.tmp"));
 }
 
 TEST(TemporaryFiles, StaleOnesGoLiveOnesAndOthersStay) {
@@ -30,7 +34,7 @@ TEST(TemporaryFiles, StaleOnesGoLiveOnesAndOthersStay) {
     const int holder = ::open(live.c_str(), O_RDONLY);
     ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
 
-    removeStaleTemporaryFiles(folder.path());
+    cleanUpAfterKilledRuns(folder.path());
 
     EXPECT_FALSE(exists(stale));
     EXPECT_TRUE(exists(live));
@@ -40,7 +44,7 @@ TEST(TemporaryFiles, StaleOnesGoLiveOnesAndOthersStay) {
 }
 
 TEST(TemporaryFiles, MissingFolderIsNoError) {
-    EXPECT_NO_THROW(removeStaleTemporaryFiles("/nonexistent/folder"));
+    EXPECT_NO_THROW(cleanUpAfterKilledRuns("/nonexistent/folder"));
 }
 
 } // namespace

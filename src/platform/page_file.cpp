@@ -1,0 +1,111 @@
+#include "platform/page_file.h"
+
+#include "platform/errors.h"
+#include "platform/read_to_end.h"
+#include "platform/save_batch.h"
+
+#include <cerrno>
+#include <climits>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// As many links as the system itself follows in one path.
+constexpr int maxLinks = 40;
+
+struct FolderAndName {
+    std::string folder;
+    std::string name;
+};
+
+FolderAndName splitPath(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return {".", path};
+    return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
+}
+
+// A relative folder is taken from at (the folder of the link that names it).
+UniqueFd openFolder(int at, const std::string& folder, const std::string& path) {
+    UniqueFd fd(::openat(at, folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!fd)
+        throw EFOpenError(path, causeText(errno));
+    return fd;
+}
+
+std::string linkTarget(int link, const std::string& path) {
+    char target[PATH_MAX];
+    const ssize_t length = ::readlinkat(link, "", target, sizeof target);
+    if (length < 0 || static_cast<std::size_t>(length) == sizeof target)
+        throw EFOpenError(path, causeText(length < 0 ? errno : ENAMETOOLONG));
+    return std::string(target, static_cast<std::size_t>(length));
+}
+
+// Opens the name in the page's folder for reading, once its handle shows a regular file:
+// a device or a pipe is never opened, since opening one alone may act on it.
+void openRegularFile(PageFile& page, const struct stat& handle) {
+    if (!S_ISREG(handle.st_mode))
+        throw EFOpenError(page.path);
+    page.file.reset(::openat(page.folder.get(), page.name.c_str(),
+                             O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!page.file || ::fstat(page.file.get(), &page.status) != 0)
+        throw EFOpenError(page.path, causeText(errno));
+    if (page.status.st_dev != handle.st_dev || page.status.st_ino != handle.st_ino)
+        throw EFOpenError(page.path, changedMeanwhile);
+}
+
+// Walks the page's chain of links one link at a time; gives the owners of the links.
+std::vector<uid_t> findFile(PageFile& page) {
+    FolderAndName place = splitPath(page.path);
+    page.folder = openFolder(AT_FDCWD, place.folder, page.path);
+    std::vector<uid_t> linkOwners;
+    while (true) {
+        page.name = place.name;
+        const UniqueFd handle(
+            ::openat(page.folder.get(), page.name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+        struct stat st {};
+        if (!handle || ::fstat(handle.get(), &st) != 0)
+            throw EFOpenError(page.path, causeText(errno));
+        if (!S_ISLNK(st.st_mode)) {
+            openRegularFile(page, st);
+            return linkOwners;
+        }
+        if (linkOwners.size() == maxLinks)
+            throw EFOpenError(page.path, causeText(ELOOP));
+        linkOwners.push_back(st.st_uid);
+        place = splitPath(linkTarget(handle.get(), page.path));
+        page.folder = openFolder(page.folder.get(), place.folder, page.path);
+    }
+}
+
+} // namespace
+
+PageFile openPage(const std::string& path, SaveBatch* saves) {
+    PageFile page;
+    page.path = path;
+    for (const uid_t linkOwner : findFile(page))
+        if (linkOwner != page.status.st_uid)
+            throw EFCreateError(path, "a link leads to a file of another owner");
+    if (saves != nullptr && saves->isWaiting(page.identity())) {
+        page.file.reset();
+        saves->commit();
+        return openPage(path, saves);
+    }
+    if (::flock(page.file.get(), LOCK_SH | LOCK_NB) != 0)
+        throw EFOpenError(path, "another program is writing it");
+    return page;
+}
+
+std::string readPage(PageFile& page) {
+    const FileIdentity opened = page.identity();
+    std::string bytes = readToEnd(page.file.get(), static_cast<std::size_t>(page.status.st_size),
+                                  page.path, NulBytes::Refused);
+    if (::fstat(page.file.get(), &page.status) != 0)
+        throw EReadError(page.path, causeText(errno));
+    if (!opened.isUnchanged(page.status) || bytes.size() != static_cast<std::size_t>(page.status.st_size))
+        throw EFCreateError(page.path, changedMeanwhile);
+    return bytes;
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/page_file.h"
+
+#include <functional>
+#include <string_view>
+
+class SaveBatch;
+
+// Makes bytes the page's new content, so that the page holds either its old or its whole
+// new content at any moment and nothing else on the disk changes:
+// - Normally the bytes go to a hidden temporary file in the page's folder, which gets the
+//   page's owner, group, permissions, ACL and extended attributes, and waits in saves to
+//   take the page's place; whenInPlace runs once it has.
+// - A page that a new file cannot replace without cutting it from its other hard links,
+//   without changing its owner or group, or because its folder takes no new files, is
+//   written in place behind a journal (see writeInPlace), after the pages waiting in saves.
+// A link stays a link: the page is the file it leads to (openPage).
+// Throws EFCreateError when the page may not be written (no write bit, also for root;
+// access denied; another process holds a lock on it; changed since it was read),
+// EWriteError when the bytes cannot be written.
+void savePage(PageFile page, std::string_view bytes, SaveBatch& saves,
+              std::function<void()> whenInPlace = {});

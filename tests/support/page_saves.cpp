@@ -1,0 +1,16 @@
+#include "support/page_saves.h"
+
+#include "platform/page_file.h"
+#include "platform/page_save.h"
+#include "platform/save_batch.h"
+
+std::string readForPass(SaveBatch& batch, const std::string& path) {
+    PageFile page = openPage(path, &batch);
+    return readPage(page);
+}
+
+void saveInBatch(SaveBatch& batch, const std::string& path, std::string_view bytes) {
+    PageFile page = openPage(path, &batch);
+    readPage(page);
+    savePage(std::move(page), bytes, batch);
+}
