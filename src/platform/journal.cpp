@@ -176,8 +176,8 @@ int Journal::create(int folder) {
     // A clean-up may hold a freshly made journal for a moment (it finds it empty and
     // removes it): then the name is free again.
     for (int attempt = 0; attempt < 10; ++attempt) {
-        fd_.reset(::openat(folder, name_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                           0600));
+        fd_.reset(::openat(folder, name_.c_str(),
+                           O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
         if (!fd_)
             return errno;
         if (lockAsOwnName(folder, fd_.get(), name_)) {

@@ -16,8 +16,7 @@ class Journal {
     // state folder when the page's folder takes no new files. A disk too full for it fails
     // here, before the page is touched.
     // Throws EWriteError, or EFCreateError when another journal of the page is in the way.
-    static Journal keep(const PageFile& page, std::string_view oldBytes,
-                        std::string_view newBytes);
+    static Journal keep(const PageFile& page, std::string_view oldBytes, std::string_view newBytes);
 
     // Removes the journal once the page holds its whole new content, or its old one again.
     void discard();

@@ -46,7 +46,7 @@ bool isJournalFileName(std::string_view name) {
     if (!hasShape(name, journalSuffix, journalIdentityLength))
         return false;
     const std::string_view identity = name.substr(prefix.size(), journalIdentityLength);
-    return identity[16] == '-' && identity.substr(0, 16).find_first_not_of(hexDigits) ==
-                                      std::string_view::npos &&
+    return identity[16] == '-' &&
+           identity.substr(0, 16).find_first_not_of(hexDigits) == std::string_view::npos &&
            identity.substr(17).find_first_not_of(hexDigits) == std::string_view::npos;
 }

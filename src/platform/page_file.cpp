@@ -105,7 +105,8 @@ std::string readPage(PageFile& page) {
                                   page.path, NulBytes::Refused);
     if (::fstat(page.file.get(), &page.status) != 0)
         throw EReadError(page.path, causeText(errno));
-    if (!opened.isUnchanged(page.status) || bytes.size() != static_cast<std::size_t>(page.status.st_size))
+    if (!opened.isUnchanged(page.status) ||
+        bytes.size() != static_cast<std::size_t>(page.status.st_size))
         throw EFCreateError(page.path, changedMeanwhile);
     return bytes;
 }

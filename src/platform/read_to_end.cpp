@@ -47,8 +47,7 @@ void populate([[maybe_unused]] char* data, [[maybe_unused]] std::size_t size) {
 }
 
 // Reads up to size bytes into data; gives how many arrived (0 at the end of the file).
-std::size_t readSome(int fd, char* data, std::size_t size, const std::string& path,
-                     NulBytes nul) {
+std::size_t readSome(int fd, char* data, std::size_t size, const std::string& path, NulBytes nul) {
     while (true) {
         const ssize_t got = ::read(fd, data, size);
         if (got < 0 && errno == EINTR)

@@ -1,6 +1,8 @@
 // brisklet-cli killed with SIGKILL at random moments of a run: every file must hold its old
 // bytes or exactly its optimized bytes, no visible file may appear or vanish, and the next
-// normal run over the folder must leave no temporary file behind.
+// normal run over the folder must leave no temporary file behind. Pages with a second hard
+// link are written in place: one killed in the middle may hold a mix, but only while the
+// journal of its write is there, and the next run over the folder completes it.
 
 #include "optimizer/optimize.h"
 #include "platform/leftover_names.h"
@@ -18,6 +20,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -98,7 +101,14 @@ struct CrashCase {
     std::size_t minSize;
     std::size_t maxSize;
     int rounds;
+    bool hardLinked = false;
 };
+
+std::string journalOf(const std::string& path) {
+    struct stat st {};
+    ::stat(path.c_str(), &st);
+    return journalName(st.st_dev, st.st_ino);
+}
 
 void PrintTo(const CrashCase& c, std::ostream* out) {
     *out << c.name;
@@ -119,6 +129,10 @@ class KilledRuns : public testing::TestWithParam<CrashCase> {
             ASSERT_NE(old_[name], optimized_[name]) << name;
         }
         restore();
+        if (!c.hardLinked)
+            return;
+        for (const auto& [name, bytes] : old_)
+            ASSERT_EQ(::link(folder_.file(name).c_str(), links_.file(name).c_str()), 0);
     }
 
     void restore() {
@@ -129,24 +143,43 @@ class KilledRuns : public testing::TestWithParam<CrashCase> {
         }
     }
 
-    // Every file holds its old or its optimized bytes; the names are the same; hidden files
-    // are only the save's temporaries. Gives the number of temporaries.
+    // Every file holds its old or its optimized bytes, or is being written in place behind
+    // its journal; the names are the same; hidden files are only the save's temporaries and
+    // journals. Gives the number of those.
     std::size_t checkAfterKill() {
         const Listing listing = listFolder(folder_.path());
         std::set<std::string> expectedNames;
         for (const auto& [name, bytes] : old_)
             expectedNames.insert(name);
         EXPECT_EQ(listing.visible, expectedNames);
+        const std::set<std::string> hidden(listing.hidden.begin(), listing.hidden.end());
         for (const std::string& name : listing.hidden)
-            EXPECT_TRUE(isTemporaryFileName(name)) << name;
+            EXPECT_TRUE(isTemporaryFileName(name) || isJournalFileName(name)) << name;
         for (const auto& [name, bytes] : old_) {
             const std::string now = readBytes(folder_.file(name));
-            EXPECT_TRUE(now == bytes || now == optimized_[name])
+            const bool journaled = hidden.count(journalOf(folder_.file(name))) > 0;
+            midWrites_ += journaled && now != bytes && now != optimized_[name];
+            EXPECT_TRUE(now == bytes || now == optimized_[name] || journaled)
                 << name << " holds " << now.size() << " bytes, neither its old " << bytes.size()
-                << " nor its optimized " << optimized_[name].size();
+                << " nor its optimized " << optimized_[name].size() << ", and has no journal";
             ++filesChecked_;
         }
         return listing.hidden.size();
+    }
+
+    // A run over the folder that takes no page (its mask matches none) completes the writes
+    // in place that a killed run left: afterwards every page holds its old or its optimized
+    // bytes, and no journal is left.
+    void checkCompletion() {
+        const ProcessResult result = runCliTool({"-q", "--mask", "*.none", folder_.path()});
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        for (const std::string& name : listFolder(folder_.path()).hidden)
+            EXPECT_FALSE(isJournalFileName(name)) << name;
+        for (const auto& [name, bytes] : old_) {
+            const std::string now = readBytes(folder_.file(name));
+            EXPECT_TRUE(now == bytes || now == optimized_[name]) << name << " is still a mix";
+            EXPECT_EQ(now, readBytes(links_.file(name))) << name << " and its link differ";
+        }
     }
 
     // A normal run optimizes every file as it stands (a killed run may have done some
@@ -168,19 +201,27 @@ class KilledRuns : public testing::TestWithParam<CrashCase> {
     }
 
     TempFolder folder_{killFolderParent()};
+    TempFolder links_{killFolderParent()};
     std::map<std::string, std::string> old_;
     std::map<std::string, std::string> optimized_;
     std::size_t filesChecked_ = 0;
+    int midWrites_ = 0;
 };
 
 TEST_P(KilledRuns, LeaveOldOrOptimizedBytesAndTheNextRunCleansUp) {
     const CrashCase& c = GetParam();
-    // A whole run sets the span the kills are spread over.
-    const std::chrono::microseconds wholeRun = checkCleanRun();
+    // The shorter of two whole runs (the first one also warms the caches) sets the span the
+    // kills are spread over.
+    std::chrono::microseconds wholeRun = checkCleanRun();
+    restore();
+    wholeRun = std::min(wholeRun, checkCleanRun());
     restore();
 
     std::mt19937 random(2024);
-    std::uniform_int_distribution<std::int64_t> delay(0, wholeRun.count());
+    // A page is written in place at the end of its pass, after its journal: the kills of
+    // those runs fall in the later part of the run, where the writes are.
+    std::uniform_int_distribution<std::int64_t> delay(c.hardLinked ? wholeRun.count() / 2 : 0,
+                                                      wholeRun.count());
     int killedMidRun = 0;
     int leftTemporaries = 0;
     for (int round = 1; round <= c.rounds; ++round) {
@@ -188,6 +229,8 @@ TEST_P(KilledRuns, LeaveOldOrOptimizedBytesAndTheNextRunCleansUp) {
         killedMidRun += runAndKill(folder_.path(), std::chrono::microseconds(delay(random)));
         const std::size_t temporaries = checkAfterKill();
         leftTemporaries += temporaries > 0;
+        if (c.hardLinked)
+            checkCompletion();
         // Only a killed save leaves something to clean; the last round cleans either way.
         if (temporaries > 0 || round == c.rounds)
             checkCleanRun();
@@ -195,15 +238,17 @@ TEST_P(KilledRuns, LeaveOldOrOptimizedBytesAndTheNextRunCleansUp) {
         if (HasFailure())
             break;
     }
-    std::printf("%d rounds, %d killed mid-run, %d left temporary files, %zu files checked\n",
-                c.rounds, killedMidRun, leftTemporaries, filesChecked_);
+    std::printf("%d rounds, %d killed mid-run, %d left temporary files or journals, %d pages "
+                "killed mid-write, %zu files checked\n",
+                c.rounds, killedMidRun, leftTemporaries, midWrites_, filesChecked_);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cli, KilledRuns,
-                         testing::Values(CrashCase{"ManyFiles", 300, 1000, 12000, 28},
-                                         CrashCase{"OneLargeFile", 1, 24 << 20, 24 << 20, 12}),
-                         [](const testing::TestParamInfo<CrashCase>& info) {
-                             return info.param.name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Cli, KilledRuns,
+    testing::Values(CrashCase{"ManyFiles", 300, 1000, 12000, 28},
+                    CrashCase{"OneLargeFile", 1, 24 << 20, 24 << 20, 12},
+                    CrashCase{"ManyHardLinkedFiles", 100, 1000, 12000, 20, true},
+                    CrashCase{"OneLargeHardLinkedFile", 1, 24 << 20, 24 << 20, 30, true}),
+    [](const testing::TestParamInfo<CrashCase>& info) { return info.param.name; });
 
 } // namespace

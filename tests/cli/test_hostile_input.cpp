@@ -7,6 +7,7 @@
 #include "support/run_process.h"
 #include "support/temp_folder.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <random>
 #include <string>
@@ -114,6 +115,46 @@ TEST_F(HostileContent, GarbageWithNulIsRefusedAndKept) {
     EXPECT_EQ(filter.exitCode, 1);
     EXPECT_EQ(filter.out, "");
     EXPECT_EQ(filter.err, "Cannot optimize file - (it holds NUL bytes)\n");
+}
+
+// Gigabytes that are all NUL bytes, and no room on any disk: refused at the first piece read.
+TEST_F(HostileContent, AHugeSparseFileOfNulBytesIsRefusedAtOnce) {
+    const std::string path = folder.file("sparse.htm");
+    writeBytes(path, "");
+    ASSERT_EQ(::truncate(path.c_str(), off_t(3) << 30), 0);
+    const ProcessResult result = runCliTool({"-q", path});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.err, "Cannot optimize file " + path + " (it holds NUL bytes)\n");
+    EXPECT_LT(result.peakMemoryKib, 256 * 1024);
+}
+
+// Folders nested deeper than a path may name: what lies beyond is reported, never passed
+// over in silence, and what lies above is optimized.
+TEST_F(HostileContent, PagesDeeperThanAPathCanNameAreReported) {
+    const std::string level(200, 'd');
+    std::string shallow;
+    int folderFd = ::open(folder.path().c_str(), O_PATH | O_DIRECTORY);
+    for (int depth = 0; depth < 24; ++depth) {
+        ASSERT_EQ(::mkdirat(folderFd, level.c_str(), 0755), 0);
+        const int next = ::openat(folderFd, level.c_str(), O_PATH | O_DIRECTORY);
+        ::close(folderFd);
+        folderFd = next;
+        if (depth == 2)
+            shallow = folder.path() + "/" + level + "/" + level + "/" + level + "/a.htm";
+    }
+    const int deep = ::openat(folderFd, "deep.htm", O_WRONLY | O_CREAT, 0644);
+    ASSERT_EQ(::write(deep, "x\n", 2), 2);
+    ::close(deep);
+    ::close(folderFd);
+    writeBytes(shallow, page);
+
+    const ProcessResult result = runCliTool({"-q", "-r", folder.path()});
+
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.err.find(": File name too long.\n"), std::string::npos) << result.err;
+    EXPECT_EQ(readBytes(shallow), optimizedPage);
+    // The tree is deeper than the folder's own clean-up can reach.
+    runProcess({"/bin/rm", "-rf", folder.path() + "/" + level});
 }
 
 TEST_F(HostileContent, UnclosedCommentAtTheStartKeepsTheRest) {

@@ -1,6 +1,9 @@
 #include "platform/file_access.h"
 #include "platform/leftover_names.h"
+#include "platform/save_batch.h"
+#include "support/page_saves.h"
 #include "support/temp_folder.h"
+#include "support/throwaway_user.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -41,6 +44,40 @@ TEST(TemporaryFiles, StaleOnesGoLiveOnesAndOthersStay) {
     EXPECT_TRUE(exists(user));
     EXPECT_TRUE(exists(page));
     ::close(holder);
+}
+
+// Root cleans up only what root or the folder's owner left: another user's file that merely
+// looks like a leftover is that user's business.
+TEST(TemporaryFiles, RootTakesOnlyLeftoversOfRootAndOfTheFoldersOwner) {
+    if (!isRoot())
+        GTEST_SKIP() << "needs root to give files to other users";
+    TempFolder folder;
+    const std::string strangers = folder.write(".brisklet-aaaaaaaaaa.tmp", "theirs");
+    const std::string owners = folder.write(".brisklet-bbbbbbbbbb.tmp", "left");
+    const std::string roots = folder.write(".brisklet-cccccccccc.tmp", "left");
+    giveTo(strangers, 4242, 4242);
+    giveTo(owners, 4343, 4343);
+    giveTo(folder.path(), 4343, 4343);
+
+    cleanUpAfterKilledRuns(folder.path());
+
+    EXPECT_TRUE(exists(strangers));
+    EXPECT_FALSE(exists(owners));
+    EXPECT_FALSE(exists(roots));
+}
+
+// A second run's clean-up meets the temporary files of a run that is still saving.
+TEST(TemporaryFiles, ARunningBatchKeepsItsTemporaryFiles) {
+    TempFolder folder;
+    const std::string a = folder.write("a.htm", "old a");
+    const std::string b = folder.write("b.htm", "old b");
+    SaveBatch batch;
+    saveInBatch(batch, a, "new a");
+    saveInBatch(batch, b, "new b");
+    cleanUpAfterKilledRuns(folder.path());
+    batch.commit();
+    EXPECT_EQ(readBytes(a), "new a");
+    EXPECT_EQ(readBytes(b), "new b");
 }
 
 TEST(TemporaryFiles, MissingFolderIsNoError) {

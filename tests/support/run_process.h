@@ -7,6 +7,7 @@
 struct ProcessResult {
     int exitCode = -1; // -1 when the process was killed by a signal
     int signal = 0;    // the signal that ended it, or 0
+    long peakMemoryKib = 0;
     std::string out;
     std::string err;
 };

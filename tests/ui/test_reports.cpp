@@ -83,6 +83,22 @@ class TestReports : public QObject {
         QCOMPARE(box.title, QStringLiteral("Brisklet  ver 1.0"));
     }
 
+    // A file may be named like markup; both boxes show such a name as the characters it is.
+    void markupInAFileNameIsShownAsPlainText() {
+        const std::string name = "/w/<font size=7 color=green>All files optimized OK";
+        SeenBox report;
+        closeNextMessageBox(&report);
+        QTimer::singleShot(0, this,
+                           dispatch([&] { throw std::runtime_error("Cannot open file " + name); }));
+        QTRY_VERIFY(report.seen);
+        QCOMPARE(report.textFormat, Qt::PlainText);
+        QCOMPARE(report.text, QString::fromStdString("Cannot open file " + name + "."));
+        SeenBox notice;
+        closeNextMessageBox(&notice);
+        messageBox(QString::fromStdString(name));
+        QCOMPARE(notice.textFormat, Qt::PlainText);
+    }
+
     void dispatchHandsTheSignalsArgumentsOn() {
         int received = 0;
         connect(this, &TestReports::numberSent, this,

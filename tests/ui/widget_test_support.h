@@ -22,6 +22,7 @@ struct SeenBox {
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     int buttonCount = 0;
     bool seen = false;
+    Qt::TextFormat textFormat = Qt::AutoText;
 };
 
 // Arms a poller that records the next modal message box and presses its first button, so
@@ -43,7 +44,8 @@ inline QPointer<QTimer> closeNextMessageBox(SeenBox* out, std::function<void()> 
                 box->buttons().value(0)->text(),
                 box->icon(),
                 static_cast<int>(box->buttons().size()),
-                true};
+                true,
+                box->textFormat()};
         if (whenSeen)
             whenSeen();
         QTest::mouseClick(box->buttons().value(0), Qt::LeftButton);

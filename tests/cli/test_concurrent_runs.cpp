@@ -1,0 +1,64 @@
+// Two runs of brisklet-cli over the same folder at once: neither may spoil the other's
+// saves. Every page ends as one or two passes left it, or untouched and named in an error
+// of a run; no hidden file is left behind.
+
+#include "optimizer/optimize.h"
+#include "platform/leftover_names.h"
+#include "support/run_process.h"
+#include "support/temp_folder.h"
+
+#include <dirent.h>
+#include <future>
+#include <gtest/gtest.h>
+#include <map>
+#include <string>
+
+namespace {
+
+std::string pageNumber(int i) {
+    // Lines with blanks, an empty line and a comment: every pass changes them.
+    return "  <p>page " + std::to_string(i) + "</p>  \n\n<!-- c -->\n<div>\n  text\n</div>\n";
+}
+
+std::vector<std::string> hiddenNamesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    DIR* dir = ::opendir(folder.c_str());
+    while (const dirent* entry = ::readdir(dir))
+        if (entry->d_name[0] == '.' && entry->d_name[1] != '\0' && entry->d_name[1] != '.')
+            names.emplace_back(entry->d_name);
+    ::closedir(dir);
+    return names;
+}
+
+TEST(ConcurrentRuns, NeitherSpoilsTheOther) {
+    TempFolder folder;
+    std::map<std::string, std::string> old;
+    for (int i = 0; i < 400; ++i) {
+        const std::string path = folder.write("p" + std::to_string(i) + ".html", pageNumber(i));
+        old[path] = pageNumber(i);
+    }
+    for (int round = 0; round < 5; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        for (const auto& [path, bytes] : old)
+            writeBytes(path, bytes);
+        auto first = std::async(std::launch::async, [&] { return runCliTool({"-q", folder.path()}); });
+        const ProcessResult second = runCliTool({"-q", folder.path()});
+        const ProcessResult one = first.get();
+        const std::string errors = one.err + second.err;
+        for (const auto& [path, bytes] : old) {
+            const std::string now = readBytes(path);
+            const std::string once = optimize(bytes, OptimizeOptions{});
+            const bool reported = errors.find(path + ".") != std::string::npos ||
+                                  errors.find(path + ":") != std::string::npos;
+            EXPECT_TRUE(now == once || now == optimize(once, OptimizeOptions{}) ||
+                        (now == bytes && reported))
+                << path << " holds " << now.size() << " bytes; errors:\n"
+                << errors;
+        }
+        EXPECT_EQ(hiddenNamesIn(folder.path()), std::vector<std::string>{});
+        if (HasFailure())
+            break;
+    }
+}
+
+} // namespace

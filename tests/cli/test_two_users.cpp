@@ -1,0 +1,194 @@
+// brisklet-cli run by one user over folders where other users have a say: it rewrites only
+// what the person who runs it means to, and every page keeps its owner, group, permissions,
+// ACL and extended attributes. Each test makes throw-away users, so it needs root.
+
+#include "optimizer/optimize.h"
+#include "support/run_process.h"
+#include "support/temp_folder.h"
+#include "support/throwaway_user.h"
+
+#include <dirent.h>
+#include <gtest/gtest.h>
+#include <set>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const std::string page = "  <p>text</p>  \n\n<!-- note -->\n<p>more</p>\n";
+const std::string optimizedPage = optimize(page, OptimizeOptions{});
+
+struct stat statusOf(const std::string& path) {
+    struct stat st {};
+    ::lstat(path.c_str(), &st);
+    return st;
+}
+
+std::string makeFolder(const std::string& path, mode_t mode, uid_t uid = 0, gid_t gid = 0) {
+    ::mkdir(path.c_str(), 0700);
+    giveTo(path, uid, gid);
+    ::chmod(path.c_str(), mode);
+    return path;
+}
+
+std::string writeOwned(const std::string& path, std::string_view bytes, mode_t mode, uid_t uid,
+                       gid_t gid) {
+    writeBytes(path, bytes);
+    giveTo(path, uid, gid);
+    ::chmod(path.c_str(), mode);
+    return path;
+}
+
+std::set<std::string> hiddenNamesIn(const std::string& folder) {
+    std::set<std::string> names;
+    if (DIR* dir = ::opendir(folder.c_str())) {
+        while (const dirent* entry = ::readdir(dir))
+            if (entry->d_name[0] == '.' && entry->d_name != std::string(".") &&
+                entry->d_name != std::string(".."))
+                names.insert(entry->d_name);
+        ::closedir(dir);
+    }
+    return names;
+}
+
+// The text a tool prints of a file's permissions or attributes, to compare before and after.
+std::string listing(const std::vector<std::string>& command) {
+    const ProcessResult result = runProcess(command);
+    return result.out;
+}
+
+class TwoUsers : public testing::Test {
+  protected:
+    void SetUp() override {
+        if (!isRoot())
+            GTEST_SKIP() << "needs root: it makes throw-away users with useradd";
+        ::chmod(top.path().c_str(), 0755);
+    }
+    TempFolder top;
+};
+
+// Another user plants a link to a file only root may read in a folder everybody may write;
+// root then optimizes that folder.
+TEST_F(TwoUsers, RootRefusesALinkThatAnotherUserPlanted) {
+    const ThrowawayUser mallory;
+    const std::string secret = makeFolder(top.file("secret"), 0700);
+    const std::string config = writeOwned(secret + "/config.html", page, 0600, 0, 0);
+    const std::string shared = makeFolder(top.file("shared"), 01777);
+    const std::string planted = shared + "/page.html";
+    ASSERT_EQ(::symlink(config.c_str(), planted.c_str()), 0);
+    giveTo(planted, mallory.uid(), mallory.gid());
+    const std::string own = writeOwned(shared + "/own.html", page, 0644, 0, 0);
+
+    const ProcessResult result = runCliTool({"-q", shared});
+
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.err,
+              "Cannot create file " + planted + ": a link leads to a file of another owner.\n");
+    EXPECT_EQ(readBytes(config), page);
+    EXPECT_TRUE(S_ISLNK(statusOf(planted).st_mode));
+    EXPECT_EQ(readBytes(own), optimizedPage);
+}
+
+// Bob optimizes Alice's folder, in which Alice put a link to Bob's own script; and Bob's
+// own link to his own page works as ever.
+TEST_F(TwoUsers, AUserIsNotTurnedAgainstTheirOwnFiles) {
+    const ThrowawayUser alice;
+    const ThrowawayUser bob;
+    const std::string bobs = makeFolder(top.file("bob"), 0755, bob.uid(), bob.gid());
+    const std::string script = "#!/bin/sh\n# <!-- not a page -->\necho hello\n";
+    const std::string scriptPath = writeOwned(bobs + "/run.sh", script, 0755, bob.uid(), bob.gid());
+    const std::string alices = makeFolder(top.file("alice"), 0755, alice.uid(), alice.gid());
+    const std::string planted = alices + "/index.html";
+    ASSERT_EQ(::symlink(scriptPath.c_str(), planted.c_str()), 0);
+    giveTo(planted, alice.uid(), alice.gid());
+
+    const ProcessResult attacked = runCliToolAs(bob, {"-q", alices});
+    EXPECT_EQ(attacked.exitCode, 1);
+    EXPECT_EQ(attacked.err,
+              "Cannot create file " + planted + ": a link leads to a file of another owner.\n");
+    EXPECT_EQ(readBytes(scriptPath), script);
+
+    const std::string target = writeOwned(bobs + "/page.htm", page, 0644, bob.uid(), bob.gid());
+    const std::string ownLink = bobs + "/link.html";
+    ASSERT_EQ(::symlink("page.htm", ownLink.c_str()), 0);
+    giveTo(ownLink, bob.uid(), bob.gid());
+    const ProcessResult own = runCliToolAs(bob, {"-q", ownLink});
+    EXPECT_EQ(own.exitCode, 0) << own.err;
+    EXPECT_EQ(readBytes(target), optimizedPage);
+    EXPECT_TRUE(S_ISLNK(statusOf(ownLink).st_mode));
+}
+
+// Bob may write Alice's page through their shared group, but a new file of Bob's could not
+// be Alice's: the page is written in place and stays hers.
+TEST_F(TwoUsers, AnotherUsersGroupWritablePageStaysTheirs) {
+    const ThrowawayUser alice;
+    const ThrowawayUser bob({&alice});
+    const std::string site = makeFolder(top.file("site"), 02775, alice.uid(), alice.gid());
+    const std::string path = writeOwned(site + "/index.html", page, 0664, alice.uid(), alice.gid());
+    const struct stat before = statusOf(path);
+
+    const ProcessResult result = runCliToolAs(bob, {"-q", site});
+
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(readBytes(path), optimizedPage);
+    const struct stat after = statusOf(path);
+    EXPECT_EQ(after.st_uid, alice.uid());
+    EXPECT_EQ(after.st_gid, alice.gid());
+    EXPECT_EQ(after.st_mode & 07777, 0664u);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(hiddenNamesIn(site), std::set<std::string>{});
+}
+
+// A folder that takes no new files from Bob, holding a page of his: written in place, its
+// journal kept in Bob's state folder while it works.
+TEST_F(TwoUsers, APageInAFolderThatTakesNoNewFilesIsWrittenInPlace) {
+    const ThrowawayUser bob;
+    const std::string closed = makeFolder(top.file("closed"), 0755);
+    const std::string path = writeOwned(closed + "/page.html", page, 0644, bob.uid(), bob.gid());
+    const ino_t inode = statusOf(path).st_ino;
+
+    const ProcessResult result = runCliToolAs(bob, {"-q", path});
+
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(readBytes(path), optimizedPage);
+    EXPECT_EQ(statusOf(path).st_ino, inode);
+    const std::string state = bob.home() + "/.local/state/brisklet";
+    EXPECT_TRUE(S_ISDIR(statusOf(state).st_mode));
+    EXPECT_EQ(statusOf(state).st_mode & 07777, 0700u);
+    EXPECT_EQ(hiddenNamesIn(state), std::set<std::string>{});
+}
+
+// ACL entries, a folder's default ACL and extended attributes: after the run every page
+// shows exactly what it showed before, and nobody gains a right.
+TEST_F(TwoUsers, AclsAndExtendedAttributesStayAsTheyWere) {
+    const ThrowawayUser reader;
+    const std::string site = makeFolder(top.file("site"), 0755);
+    const std::string plain = writeOwned(site + "/plain.html", page, 0640, 0, 0);
+    const std::string withAcl = writeOwned(site + "/acl.html", page, 0640, 0, 0);
+    const std::string withAttribute = writeOwned(site + "/attr.html", page, 0644, 0, 0);
+    const std::string user = "u:" + std::to_string(reader.uid());
+    if (runProcess({"/usr/bin/setfacl", "-m", user + ":r", withAcl}).exitCode != 0 ||
+        runProcess({"/usr/bin/setfattr", "-n", "user.note", "-v", "kept", withAttribute})
+                .exitCode != 0)
+        GTEST_SKIP() << "the temporary folder's file system takes no ACLs or user attributes";
+    ASSERT_EQ(runProcess({"/usr/bin/setfacl", "-d", "-m", user + ":rw", site}).exitCode, 0);
+    std::vector<std::string> before;
+    for (const std::string& path : {plain, withAcl, withAttribute})
+        before.push_back(listing({"/usr/bin/getfacl", "-n", path}) +
+                         listing({"/usr/bin/getfattr", "-d", path}));
+
+    const ProcessResult result = runCliTool({"-q", site});
+
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    std::size_t i = 0;
+    for (const std::string& path : {plain, withAcl, withAttribute}) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(readBytes(path), optimizedPage);
+        EXPECT_EQ(listing({"/usr/bin/getfacl", "-n", path}) +
+                      listing({"/usr/bin/getfattr", "-d", path}),
+                  before[i++]);
+    }
+    EXPECT_EQ(statusOf(plain).st_mode & 07777, 0640u);
+}
+
+} // namespace

@@ -1,0 +1,70 @@
+// A page that grows (LF becomes CR LF) on a file system too full for it: whichever way it is
+// saved, the failure comes before the page is touched, and nothing is left behind.
+#include "optimizer/optimization_pass.h"
+#include "platform/errors.h"
+#include "support/small_file_system.h"
+
+#include <algorithm>
+#include <dirent.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr std::size_t kib = 1024;
+
+std::vector<std::string> namesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    DIR* dir = ::opendir(folder.c_str());
+    while (const dirent* entry = ::readdir(dir))
+        if (entry->d_name[0] != '.' || entry->d_name[1] > '.')
+            names.emplace_back(entry->d_name);
+    ::closedir(dir);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+struct FullCase {
+    const char* name;
+    std::size_t pageSize;
+    bool hardLinked;
+};
+
+TEST(FullDisk, AGrowingPageFailsBeforeItIsTouched) {
+    // On 1 MiB: a new file of twice the page does not fit; nor a journal of the old and the
+    // new bytes (three times the page); nor, once such a journal fits, the room the grown
+    // page needs beside it.
+    const FullCase cases[] = {
+        {"replaced by a new file", 600 * kib, false},
+        {"no room for the journal", 300 * kib, true},
+        {"no room for the grown page", 230 * kib, true},
+    };
+    for (const FullCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SmallFileSystem disk(1024 * kib);
+        if (!disk.mounted())
+            GTEST_SKIP() << "needs root to mount a small tmpfs";
+        const std::string page(c.pageSize, '\n');
+        const std::string path = disk.path() + "/page.htm";
+        writeBytes(path, page);
+        std::vector<std::string> names = {"page.htm"};
+        if (c.hardLinked) {
+            ::link(path.c_str(), (disk.path() + "/other.htm").c_str());
+            names.insert(names.begin(), "other.htm");
+        }
+        const std::size_t freeBefore = disk.freeBytes();
+        WorkList list;
+        try {
+            runOptimizationPass(list, path, {.trim = false, .emptyLines = false});
+            ADD_FAILURE() << "the page was saved";
+        } catch (const EWriteError& error) {
+            EXPECT_EQ(error.detail(), path + ": No space left on device");
+        }
+        EXPECT_EQ(readBytes(path), page);
+        EXPECT_EQ(namesIn(disk.path()), names);
+        EXPECT_EQ(disk.freeBytes(), freeBefore);
+    }
+}
+
+} // namespace
