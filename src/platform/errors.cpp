@@ -33,7 +33,7 @@ EInOutError::EInOutError(int code) : Exception(inOutErrorText(code)), code_(code
 // The report speaks in the codes users know from the desktop's file errors:
 // 3 a folder that is not there, 5 access refused, anything else by its own number.
 EInOutError EInOutError::fromErrno(int errnoValue, const std::string& folder) {
-    const std::string detail = EReadError::fileAndCause(folder, causeText(errnoValue));
+    const std::string detail = fileAndCause(folder, causeText(errnoValue));
     switch (errnoValue) {
     case ENOENT:
     case ENOTDIR:

@@ -20,6 +20,11 @@ class Exception : public std::runtime_error {
 // The system's text for an errno value.
 std::string causeText(int errnoValue);
 
+// A detail that names a file and the cause, either of which may be missing.
+inline std::string fileAndCause(const std::string& path, const std::string& cause) {
+    return path.empty() || cause.empty() ? path + cause : path + ": " + cause;
+}
+
 class EFOpenError : public Exception {
   public:
     explicit EFOpenError(const std::string& path, std::string cause = {})
@@ -36,16 +41,12 @@ class EReadError : public Exception {
   public:
     explicit EReadError(const std::string& path = {}, const std::string& cause = {})
         : Exception("Stream read error", fileAndCause(path, cause)) {}
-
-    static std::string fileAndCause(const std::string& path, const std::string& cause) {
-        return path.empty() || cause.empty() ? path + cause : path + ": " + cause;
-    }
 };
 
 class EWriteError : public Exception {
   public:
     explicit EWriteError(const std::string& path = {}, const std::string& cause = {})
-        : Exception("Stream write error", EReadError::fileAndCause(path, cause)) {}
+        : Exception("Stream write error", fileAndCause(path, cause)) {}
 };
 
 // A page with NUL bytes (UTF-16, binary) would be cut at the first NUL by the line split,

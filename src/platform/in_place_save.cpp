@@ -2,7 +2,6 @@
 
 #include "platform/errors.h"
 #include "platform/journal.h"
-#include "platform/read_to_end.h"
 #include "platform/replacement.h"
 #include "platform/write_all.h"
 
@@ -13,10 +12,7 @@
 namespace {
 
 std::string oldContent(const PageFile& page) {
-    if (::lseek(page.file.get(), 0, SEEK_SET) != 0)
-        throw EReadError(page.path, causeText(errno));
-    std::string bytes = readToEnd(page.file.get(), static_cast<std::size_t>(page.status.st_size),
-                                  page.path, NulBytes::Kept);
+    std::string bytes = rereadPage(page);
     if (bytes.size() != static_cast<std::size_t>(page.status.st_size))
         throw EFCreateError(page.path, changedMeanwhile);
     return bytes;

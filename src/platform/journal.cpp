@@ -106,13 +106,6 @@ bool takeLeftOver(int folder, const std::string& name, int fd) {
            lockAsOwnName(folder, fd, name);
 }
 
-std::string rereadWhole(const PageFile& page) {
-    if (::lseek(page.file.get(), 0, SEEK_SET) != 0)
-        throw EReadError(page.path, causeText(errno));
-    return readToEnd(page.file.get(), static_cast<std::size_t>(page.status.st_size), page.path,
-                     NulBytes::Kept);
-}
-
 // Writes the journal's new bytes over a page that a killed write left partly written.
 // Gives whether the journal is settled: the page is complete, or another program has
 // written it since.
@@ -126,7 +119,7 @@ bool replay(PageFile& page, const JournalContent& journal) {
         ::flock(page.file.get(), LOCK_SH | LOCK_NB);
         return false;
     }
-    const std::string now = rereadWhole(page);
+    const std::string now = rereadPage(page);
     if (now != journal.newBytes && isPartlyWritten(now, journal.oldBytes, journal.newBytes) &&
         !overwriteWhole(writer.get(), journal.newBytes))
         throw EWriteError(page.path, causeText(errno));

@@ -110,3 +110,10 @@ std::string readPage(PageFile& page) {
         throw EFCreateError(page.path, changedMeanwhile);
     return bytes;
 }
+
+std::string rereadPage(const PageFile& page) {
+    if (::lseek(page.file.get(), 0, SEEK_SET) != 0)
+        throw EReadError(page.path, causeText(errno));
+    return readToEnd(page.file.get(), static_cast<std::size_t>(page.status.st_size), page.path,
+                     NulBytes::Kept);
+}

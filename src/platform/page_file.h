@@ -33,5 +33,8 @@ PageFile openPage(const std::string& path, SaveBatch* saves);
 // arrives; EFCreateError when another program changed the page while it was read.
 std::string readPage(PageFile& page);
 
+// Reads the page again from its start to its end, as it is now.
+std::string rereadPage(const PageFile& page);
+
 // The message cause of a page that another program changed while it was optimized.
 inline constexpr const char* changedMeanwhile = "it changed while being optimized";

@@ -41,7 +41,9 @@ TEST(ConcurrentRuns, NeitherSpoilsTheOther) {
         SCOPED_TRACE("round " + std::to_string(round));
         for (const auto& [path, bytes] : old)
             writeBytes(path, bytes);
-        auto first = std::async(std::launch::async, [&] { return runCliTool({"-q", folder.path()}); });
+        auto first = std::async(std::launch::async, [&] {
+            return runCliTool({"-q", folder.path()});
+        });
         const ProcessResult second = runCliTool({"-q", folder.path()});
         const ProcessResult one = first.get();
         const std::string errors = one.err + second.err;

@@ -86,11 +86,12 @@ TEST_F(SaveBatchTest, AFailedPageStopsTheBatchOrIsReportedAlone) {
         const std::string b = folder.write("b.htm", "old b");
         const std::string c = folder.write("c.htm", "old c");
         failures.clear();
+        std::string inPlace;
         SaveBatch batch(withHandler ? collectFailures() : SaveBatch::FailureHandler());
-        saveInBatch(batch, a, "new a");
+        saveInBatch(batch, a, "new a", [&] { inPlace += "a"; });
         const std::vector<std::string> first = hiddenTemporaryFiles(folder.path());
-        saveInBatch(batch, b, "new b");
-        saveInBatch(batch, c, "new c");
+        saveInBatch(batch, b, "new b", [&] { inPlace += "b"; });
+        saveInBatch(batch, c, "new c", [&] { inPlace += "c"; });
         ASSERT_EQ(first.size(), 1u);
         ::unlink(folder.file(first[0]).c_str());
         if (withHandler) {
@@ -102,6 +103,8 @@ TEST_F(SaveBatchTest, AFailedPageStopsTheBatchOrIsReportedAlone) {
         EXPECT_EQ(readBytes(a), "old a");
         EXPECT_EQ(readBytes(b), withHandler ? "new b" : "old b");
         EXPECT_EQ(readBytes(c), withHandler ? "new c" : "old c");
+        // Only a page whose new content is in place is reported as saved.
+        EXPECT_EQ(inPlace, withHandler ? "bc" : "");
         EXPECT_TRUE(hiddenTemporaryFiles(folder.path()).empty());
     }
 }

@@ -9,8 +9,9 @@ std::string readForPass(SaveBatch& batch, const std::string& path) {
     return readPage(page);
 }
 
-void saveInBatch(SaveBatch& batch, const std::string& path, std::string_view bytes) {
+void saveInBatch(SaveBatch& batch, const std::string& path, std::string_view bytes,
+                 std::function<void()> whenInPlace) {
     PageFile page = openPage(path, &batch);
     readPage(page);
-    savePage(std::move(page), bytes, batch);
+    savePage(std::move(page), bytes, batch, std::move(whenInPlace));
 }

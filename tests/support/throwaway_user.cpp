@@ -25,7 +25,8 @@ bool isRoot() {
     return ::geteuid() == 0;
 }
 
-ThrowawayUser::ThrowawayUser(const std::vector<const ThrowawayUser*>& alsoIn) : name_(newUserName()) {
+ThrowawayUser::ThrowawayUser(const std::vector<const ThrowawayUser*>& alsoIn)
+    : name_(newUserName()) {
     std::vector<std::string> command = {"/usr/sbin/useradd", "-M", "-U", "-s", "/usr/sbin/nologin"};
     std::string groups;
     for (const ThrowawayUser* other : alsoIn)
