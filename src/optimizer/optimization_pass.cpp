@@ -19,7 +19,7 @@ PassSizes runOptimizationPass(WorkList& list, const std::string& path,
                               const PassDone& whenDone) {
     PageFile page = openPage(path, &saves);
     if (mode == PassMode::Write)
-        completeInterruptedWrite(page);
+        completeInterruptedWrite(page, saves.stateFolderJournals());
     PassSizes sizes;
     sizes.before = loadForPass(list, page);
     applySteps(list, options);

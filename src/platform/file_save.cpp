@@ -11,15 +11,23 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
 
-// Opening the page for writing is what tells whether the running user may write it. A page
-// without any write bit is read-only for everybody, root included.
-UniqueFd openForWriting(const PageFile& page) {
+// Whether the running user may write the page, asked of the system as an open for writing
+// would (owner, group, ACL, a read-only mount, an immutable file). A page without any write
+// bit is read-only for everybody, root included.
+void checkWritable(const PageFile& page) {
     if ((page.status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
         throw EFCreateError(page.path, "it is read-only");
+    if (::faccessat(page.folder.get(), page.name.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) !=
+        0)
+        throw EFCreateError(page.path, causeText(errno));
+}
+
+UniqueFd openForWriting(const PageFile& page) {
     UniqueFd writer(::openat(page.folder.get(), page.name.c_str(),
                              O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     struct stat st {};
@@ -37,14 +45,26 @@ void lockExclusively(PageFile& page) {
         throw EFCreateError(page.path, "another program has it open");
 }
 
+bool hasExtendedAttributes(int fd) {
+    const ssize_t size = ::flistxattr(fd, nullptr, 0);
+    return size != 0 && !(size < 0 && (errno == ENOTSUP || errno == ENOSYS));
+}
+
+// An ACL is an extended attribute too (system.posix_acl_access): when neither the page nor
+// the new file (by a default ACL of the folder) has any, the permission bits are all.
+bool copyAttributesAndAcl(const PageFile& page, int temporary) {
+    if (!hasExtendedAttributes(page.file.get()) && !hasExtendedAttributes(temporary))
+        return true;
+    return attr_copy_fd(page.path.c_str(), page.file.get(), "", temporary, nullptr, nullptr) == 0 &&
+           perm_copy_fd(page.path.c_str(), page.file.get(), "", temporary, nullptr) == 0;
+}
+
 // Gives the new file everything of the page's but its content, as cp -p does. Only root may
 // give a file to another owner, and a plain user only to a group of their own.
 bool copyMetadata(const PageFile& page, int temporary) {
     const struct stat& st = page.status;
     return ::fchown(temporary, st.st_uid, st.st_gid) == 0 &&
-           attr_copy_fd(page.path.c_str(), page.file.get(), "", temporary, nullptr, nullptr) == 0 &&
-           perm_copy_fd(page.path.c_str(), page.file.get(), "", temporary, nullptr) == 0 &&
-           ::fchmod(temporary, st.st_mode & 07777) == 0;
+           copyAttributesAndAcl(page, temporary) && ::fchmod(temporary, st.st_mode & 07777) == 0;
 }
 
 // Writes the new content to a temporary file. Gives false when the page must be written in
@@ -71,7 +91,7 @@ bool writeReplacement(Replacement& replacement, std::string_view bytes) {
 
 void savePage(PageFile page, std::string_view bytes, SaveBatch& saves,
               std::function<void()> whenInPlace) {
-    const UniqueFd writer = openForWriting(page);
+    checkWritable(page);
     lockExclusively(page);
     Replacement replacement{std::move(page), {}, std::move(whenInPlace)};
     // Several hard links share the page's content, and a new file would cut them apart.
@@ -80,6 +100,7 @@ void savePage(PageFile page, std::string_view bytes, SaveBatch& saves,
         return;
     }
     saves.commit();
+    const UniqueFd writer = openForWriting(replacement.page);
     writeInPlace(replacement.page, writer.get(), bytes);
     if (replacement.whenInPlace)
         replacement.whenInPlace();

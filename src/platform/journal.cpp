@@ -66,7 +66,7 @@ std::optional<JournalContent> readJournal(int fd) {
         return std::nullopt;
     std::string bytes;
     try {
-        bytes = readToEnd(fd, static_cast<std::size_t>(st.st_size), {}, NulBytes::Kept);
+        bytes = readExpected(fd, static_cast<std::size_t>(st.st_size), {}, NulBytes::Kept);
     } catch (const Exception&) {
         return std::nullopt;
     }
@@ -215,11 +215,23 @@ void Journal::discard() {
     fd_.reset();
 }
 
-void completeInterruptedWrite(PageFile& page) {
+int StateFolderJournals::folderHolding(dev_t device, ino_t inode) {
+    if (!listed_) {
+        listed_ = true;
+        folder_ = openStateFolder(StateFolder::Existing);
+        if (folder_)
+            for (std::string& name : listLeftovers(folder_.get()).journals)
+                names_.insert(std::move(name));
+    }
+    return names_.count(journalName(device, inode)) > 0 ? folder_.get() : -1;
+}
+
+void completeInterruptedWrite(PageFile& page, StateFolderJournals& stateFolder) {
     if (completeFrom(page.folder.get(), page))
         return;
-    if (const UniqueFd state = openStateFolder(StateFolder::Existing); state)
-        completeFrom(state.get(), page);
+    if (const int state = stateFolder.folderHolding(page.status.st_dev, page.status.st_ino);
+        state >= 0)
+        completeFrom(state, page);
 }
 
 std::string pageOfLeftOverJournal(int folder, const std::string& journal) {

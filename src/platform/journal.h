@@ -3,6 +3,7 @@
 #include "platform/page_file.h"
 #include "platform/unique_fd.h"
 
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -31,13 +32,26 @@ class Journal {
     UniqueFd fd_;
 };
 
+// The journals that killed runs left in the user's state folder, as a run finds them when it
+// first looks: the folder is read once per run, not once per page.
+class StateFolderJournals {
+  public:
+    // The state folder when a journal of the file waits in it, else -1.
+    int folderHolding(dev_t device, ino_t inode);
+
+  private:
+    bool listed_ = false;
+    UniqueFd folder_;
+    std::set<std::string> names_;
+};
+
 // Completes the write in place that a killed run left unfinished on the page, when a
 // journal of the running user's names it (beside the page or in the state folder): the
 // page then gets the journal's new bytes. A page that another program has changed since
 // keeps that program's content. Takes the page's exclusive lock for the write and gives
 // the shared one back; the page's status is taken anew.
 // Throws EWriteError when the page cannot be written (the journal then stays).
-void completeInterruptedWrite(PageFile& page);
+void completeInterruptedWrite(PageFile& page, StateFolderJournals& stateFolder);
 
 // The name of the page that the journal in folder belongs to, or empty when the journal
 // is not the running user's, is still in use, or was never finished (it is then removed:

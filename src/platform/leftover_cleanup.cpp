@@ -6,34 +6,11 @@
 #include "platform/replacement.h"
 #include "platform/unique_fd.h"
 
-#include <dirent.h>
 #include <fcntl.h>
-#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
 namespace {
-
-struct Leftovers {
-    std::vector<std::string> temporaries;
-    std::vector<std::string> journals;
-};
-
-Leftovers leftoversIn(int folder) {
-    Leftovers found;
-    const std::unique_ptr<DIR, int (*)(DIR*)> dir(
-        ::fdopendir(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)), ::closedir);
-    if (!dir)
-        return found;
-    while (const dirent* entry = ::readdir(dir.get())) {
-        if (isTemporaryFileName(entry->d_name))
-            found.temporaries.emplace_back(entry->d_name);
-        else if (isJournalFileName(entry->d_name))
-            found.journals.emplace_back(entry->d_name);
-    }
-    return found;
-}
 
 // Only the running user's own temporary files are taken for leftovers; root takes those of
 // root and of the folder's owner, whose pages it may have saved there.
@@ -57,7 +34,8 @@ void removeIfLeftOver(int folder, const struct stat& folderStatus, const std::st
 void completeWriteOf(const std::string& folder, const std::string& page) {
     try {
         PageFile opened = openPage(joinPath(folder, page), nullptr);
-        completeInterruptedWrite(opened);
+        StateFolderJournals stateFolder;
+        completeInterruptedWrite(opened, stateFolder);
     } catch (const std::exception&) {
     }
 }
@@ -69,7 +47,7 @@ void cleanUpAfterKilledRuns(const std::string& folder) {
     struct stat folderStatus {};
     if (!fd || ::fstat(fd.get(), &folderStatus) != 0)
         return;
-    const Leftovers leftovers = leftoversIn(fd.get());
+    const Leftovers leftovers = listLeftovers(fd.get());
     for (const std::string& journal : leftovers.journals)
         if (const std::string page = pageOfLeftOverJournal(fd.get(), journal); !page.empty())
             completeWriteOf(folder, page);

@@ -1,7 +1,11 @@
 #include "platform/leftover_names.h"
 
 #include <cstdio>
+#include <dirent.h>
+#include <fcntl.h>
+#include <memory>
 #include <random>
+#include <unistd.h>
 
 namespace {
 
@@ -49,4 +53,22 @@ bool isJournalFileName(std::string_view name) {
     return identity[16] == '-' &&
            identity.substr(0, 16).find_first_not_of(hexDigits) == std::string_view::npos &&
            identity.substr(17).find_first_not_of(hexDigits) == std::string_view::npos;
+}
+
+Leftovers listLeftovers(int folder) {
+    Leftovers found;
+    const int fd = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const std::unique_ptr<DIR, int (*)(DIR*)> dir(fd < 0 ? nullptr : ::fdopendir(fd), ::closedir);
+    if (!dir) {
+        if (fd >= 0)
+            ::close(fd);
+        return found;
+    }
+    while (const dirent* entry = ::readdir(dir.get())) {
+        if (isTemporaryFileName(entry->d_name))
+            found.temporaries.emplace_back(entry->d_name);
+        else if (isJournalFileName(entry->d_name))
+            found.journals.emplace_back(entry->d_name);
+    }
+    return found;
 }

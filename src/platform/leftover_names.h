@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 #include <sys/types.h>
+#include <vector>
 
 // The hidden files a save leaves beside a page while it works, and which a killed save
 // leaves behind: temporary files with the new content, and journals of writes in place.
@@ -15,3 +16,11 @@ bool isTemporaryFileName(std::string_view name);
 // a file is under way at a time, and a later run finds the journal from the file alone.
 std::string journalName(dev_t device, ino_t inode);
 bool isJournalFileName(std::string_view name);
+
+struct Leftovers {
+    std::vector<std::string> temporaries;
+    std::vector<std::string> journals;
+};
+
+// The temporary files and journals in the folder (a descriptor); none when it cannot be read.
+Leftovers listLeftovers(int folder);

@@ -44,41 +44,61 @@ std::string linkTarget(int link, const std::string& path) {
     return std::string(target, static_cast<std::size_t>(length));
 }
 
-// Opens the name in the page's folder for reading, once its handle shows a regular file:
-// a device or a pipe is never opened, since opening one alone may act on it.
-void openRegularFile(PageFile& page, const struct stat& handle) {
-    if (!S_ISREG(handle.st_mode))
-        throw EFOpenError(page.path);
+// Opens the name in the page's folder for reading; gives false when the name is a link.
+// Only a regular file is a page.
+bool openRegularFile(PageFile& page) {
     page.file.reset(::openat(page.folder.get(), page.name.c_str(),
                              O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!page.file && errno == ELOOP)
+        return false;
     if (!page.file || ::fstat(page.file.get(), &page.status) != 0)
         throw EFOpenError(page.path, causeText(errno));
-    if (page.status.st_dev != handle.st_dev || page.status.st_ino != handle.st_ino)
+    if (!S_ISREG(page.status.st_mode))
+        throw EFOpenError(page.path);
+    return true;
+}
+
+// The target of the link that the name is, and the link's owner, read through one handle
+// of the link itself, so that both belong to the same link.
+uid_t readLink(PageFile& page, std::string& target) {
+    const UniqueFd handle(
+        ::openat(page.folder.get(), page.name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    struct stat st {};
+    if (!handle || ::fstat(handle.get(), &st) != 0)
+        throw EFOpenError(page.path, causeText(errno));
+    if (!S_ISLNK(st.st_mode))
         throw EFOpenError(page.path, changedMeanwhile);
+    target = linkTarget(handle.get(), page.path);
+    return st.st_uid;
+}
+
+// What a link leads to is looked at before it is opened: a device that another user's link
+// leads to is never opened, since opening one alone may act on it.
+void checkLinkTarget(const PageFile& page) {
+    struct stat st {};
+    if (::fstatat(page.folder.get(), page.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        throw EFOpenError(page.path, causeText(errno));
+    if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode))
+        throw EFOpenError(page.path);
 }
 
 // Walks the page's chain of links one link at a time; gives the owners of the links.
 std::vector<uid_t> findFile(PageFile& page) {
     FolderAndName place = splitPath(page.path);
     page.folder = openFolder(AT_FDCWD, place.folder, page.path);
+    page.name = place.name;
     std::vector<uid_t> linkOwners;
-    while (true) {
-        page.name = place.name;
-        const UniqueFd handle(
-            ::openat(page.folder.get(), page.name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
-        struct stat st {};
-        if (!handle || ::fstat(handle.get(), &st) != 0)
-            throw EFOpenError(page.path, causeText(errno));
-        if (!S_ISLNK(st.st_mode)) {
-            openRegularFile(page, st);
-            return linkOwners;
-        }
+    while (!openRegularFile(page)) {
         if (linkOwners.size() == maxLinks)
             throw EFOpenError(page.path, causeText(ELOOP));
-        linkOwners.push_back(st.st_uid);
-        place = splitPath(linkTarget(handle.get(), page.path));
+        std::string target;
+        linkOwners.push_back(readLink(page, target));
+        place = splitPath(target);
         page.folder = openFolder(page.folder.get(), place.folder, page.path);
+        page.name = place.name;
+        checkLinkTarget(page);
     }
+    return linkOwners;
 }
 
 } // namespace
@@ -99,10 +119,12 @@ PageFile openPage(const std::string& path, SaveBatch* saves) {
     return page;
 }
 
+// A page that another program writes while it is read (an append, too) cannot be taken as a
+// whole: the status after the read must be the one before it, and its size what was read.
 std::string readPage(PageFile& page) {
     const FileIdentity opened = page.identity();
-    std::string bytes = readToEnd(page.file.get(), static_cast<std::size_t>(page.status.st_size),
-                                  page.path, NulBytes::Refused);
+    std::string bytes = readExpected(page.file.get(), static_cast<std::size_t>(page.status.st_size),
+                                     page.path, NulBytes::Refused);
     if (::fstat(page.file.get(), &page.status) != 0)
         throw EReadError(page.path, causeText(errno));
     if (!opened.isUnchanged(page.status) ||
@@ -114,6 +136,6 @@ std::string readPage(PageFile& page) {
 std::string rereadPage(const PageFile& page) {
     if (::lseek(page.file.get(), 0, SEEK_SET) != 0)
         throw EReadError(page.path, causeText(errno));
-    return readToEnd(page.file.get(), static_cast<std::size_t>(page.status.st_size), page.path,
-                     NulBytes::Kept);
+    return readExpected(page.file.get(), static_cast<std::size_t>(page.status.st_size), page.path,
+                        NulBytes::Kept);
 }

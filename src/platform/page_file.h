@@ -28,12 +28,12 @@ struct PageFile {
 // when a link leads to a file of another owner (the page is refused, nothing is touched).
 PageFile openPage(const std::string& path, SaveBatch* saves);
 
-// Reads the page from its start to its end, also when it has grown since it was opened,
-// and takes its status afresh. Throws EReadError; ENulByteError as soon as a NUL byte
-// arrives; EFCreateError when another program changed the page while it was read.
+// Reads the page whole and takes its status afresh. Throws EReadError; ENulByteError as soon
+// as a NUL byte arrives; EFCreateError when another program changed the page while it was
+// read (it grew, shrank or was written), so that no page is saved from part of its bytes.
 std::string readPage(PageFile& page);
 
-// Reads the page again from its start to its end, as it is now.
+// Reads the page again from its start, as many bytes as its status says.
 std::string rereadPage(const PageFile& page);
 
 // The message cause of a page that another program changed while it was optimized.

@@ -63,7 +63,7 @@ std::size_t readSome(int fd, char* data, std::size_t size, const std::string& pa
 
 } // namespace
 
-std::string readToEnd(int fd, std::size_t expectedSize, const std::string& path, NulBytes nul) {
+std::string readExpected(int fd, std::size_t expectedSize, const std::string& path, NulBytes nul) {
     std::string bytes;
     // Room behind the bytes for the line breaks the pass lengthens (a lone LF becomes CR LF):
     // the pass joins the lines inside this one buffer. Room never written costs no memory.
@@ -80,7 +80,12 @@ std::string readToEnd(int fd, std::size_t expectedSize, const std::string& path,
         done += got;
     }
     bytes.resize(done);
-    if (done < expectedSize)
+    return bytes;
+}
+
+std::string readToEnd(int fd, std::size_t expectedSize, const std::string& path, NulBytes nul) {
+    std::string bytes = readExpected(fd, expectedSize, path, nul);
+    if (bytes.size() < expectedSize)
         return bytes;
     // Whatever another program appended since the file was opened belongs to it as well.
     char tail[1 << 16];

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/file_identity.h"
+#include "platform/journal.h"
 
 #include <cstddef>
 #include <exception>
@@ -37,10 +38,15 @@ class SaveBatch {
     void add(Replacement replacement, std::size_t bytes);
     bool isWaiting(const FileIdentity& file) const;
 
+    // What earlier runs killed in a write in place left in the user's state folder, for
+    // the run's passes to complete.
+    StateFolderJournals& stateFolderJournals() { return stateFolderJournals_; }
+
   private:
     void complete(std::vector<Replacement>& waiting);
 
     std::vector<Replacement> waiting_;
     std::size_t waitingBytes_ = 0;
     FailureHandler onFailure_;
+    StateFolderJournals stateFolderJournals_;
 };

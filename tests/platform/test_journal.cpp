@@ -86,7 +86,8 @@ TEST_F(InterruptedWrite, TheNextRunOverTheFolderCompletesThePage) {
 TEST_F(InterruptedWrite, ThePassOverThePageCompletesItFirst) {
     const std::string journal = killDuringWrite(longer, 9);
     PageFile page = openPage(path, nullptr);
-    completeInterruptedWrite(page);
+    StateFolderJournals stateFolder;
+    completeInterruptedWrite(page, stateFolder);
     EXPECT_EQ(readPage(page), longer);
     EXPECT_FALSE(exists(folder.file(journal)));
 }
@@ -99,7 +100,8 @@ TEST_F(InterruptedWrite, AJournalInTheStateFolderIsFoundFromThePage) {
     const std::string moved = state.path() + "/brisklet/" + journal;
     ASSERT_EQ(::rename(folder.file(journal).c_str(), moved.c_str()), 0);
     PageFile page = openPage(path, nullptr);
-    completeInterruptedWrite(page);
+    StateFolderJournals stateFolder;
+    completeInterruptedWrite(page, stateFolder);
     ::unsetenv("XDG_STATE_HOME");
     EXPECT_EQ(readPage(page), longer);
     EXPECT_FALSE(exists(moved));
