@@ -6,7 +6,9 @@ set -euo pipefail
 
 fifo=$(mktemp -u)
 mkfifo "$fifo"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" 2>/dev/null &
+# -noreset: by default the server starts over whenever its last client leaves (a
+# short-lived xdotool, say), and a program that connects meanwhile is dropped.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$fifo" 2>/dev/null &
 server=$!
 stop_server() {
   kill "$server" 2>/dev/null || true
