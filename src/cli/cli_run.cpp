@@ -81,9 +81,9 @@ class CliRun {
         runEach(options_.paths.size(), [&](std::size_t i) { runPath(options_.paths[i]); });
         saves_.commit();
         if (files_ > 0 && !options_.quiet)
-            std::fprintf(report_, "%zu files: %zu -> %zu bytes, %s %s\n", files_, before_, after_,
+            std::fprintf(report_, "%zu files: %zu -> %zu bytes, %s %s%s\n", files_, before_, after_,
                          options_.dryRun ? "would save" : "saved",
-                         savedPercent(before_, after_).c_str());
+                         savedPercent(before_, after_).c_str(), unchangedCount().c_str());
         return failed_ ? 1 : 0;
     }
 
@@ -143,9 +143,21 @@ class CliRun {
         ++files_;
         before_ += sizes.before;
         after_ += sizes.after;
-        if (!options_.quiet)
-            std::fprintf(report_, "%s: %zu -> %zu bytes%s\n", escapedForTerminal(path).c_str(),
-                         sizes.before, sizes.after, options_.dryRun ? " (dry run)" : "");
+        unchanged_ += sizes.unchanged;
+        if (options_.quiet)
+            return;
+        const std::string shown = escapedForTerminal(path);
+        const char* const dryRun = options_.dryRun ? " (dry run)" : "";
+        if (sizes.unchanged)
+            std::fprintf(report_, "%s: %zu bytes, unchanged%s\n", shown.c_str(), sizes.before,
+                         dryRun);
+        else
+            std::fprintf(report_, "%s: %zu -> %zu bytes%s\n", shown.c_str(), sizes.before,
+                         sizes.after, dryRun);
+    }
+
+    std::string unchangedCount() const {
+        return unchanged_ == 0 ? "" : ", " + std::to_string(unchanged_) + " unchanged";
     }
 
     const CliOptions& options_;
@@ -156,6 +168,7 @@ class CliRun {
     std::size_t files_ = 0;
     std::size_t before_ = 0;
     std::size_t after_ = 0;
+    std::size_t unchanged_ = 0;
     bool failed_ = false;
 };
 

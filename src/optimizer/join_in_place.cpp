@@ -19,10 +19,14 @@ class InPlaceJoiner {
                    : text.size();
     }
 
-    void run() {
+    // Gives whether the text was its joined text already: every line stayed where it was,
+    // whole, and was followed by CR LF, and nothing was cut off.
+    bool run() {
+        const std::size_t size = text_.size();
         while (read_ < end_)
             takeLine();
         text_.resize(written_);
+        return unchanged_ && written_ == size;
     }
 
   private:
@@ -39,10 +43,13 @@ class InPlaceJoiner {
         if (trim_)
             line = trimBlankBytes(line);
         if (dropBlank_ && isBlankLine(line)) {
+            unchanged_ = false;
             read_ = next;
             return;
         }
         std::size_t from = static_cast<std::size_t>(line.data() - base);
+        unchanged_ = unchanged_ && from == written_ && from + line.size() == stop &&
+                     next == stop + 2 && base[stop] == '\r';
         const std::size_t needed = line.size() + 2;
         // Behind the last line nothing is left to read: it only needs the text to be long
         // enough for its CR LF.
@@ -79,10 +86,11 @@ class InPlaceJoiner {
     std::size_t read_ = 0;
     std::size_t written_ = 0;
     std::size_t lastShift_ = 0;
+    bool unchanged_ = true;
 };
 
 } // namespace
 
-void joinLinesInPlace(std::string& text, bool trim, bool dropBlank) {
-    InPlaceJoiner(text, trim, dropBlank).run();
+bool joinLinesInPlace(std::string& text, bool trim, bool dropBlank) {
+    return InPlaceJoiner(text, trim, dropBlank).run();
 }

@@ -23,18 +23,21 @@ PassSizes runOptimizationPass(WorkList& list, const std::string& path,
     PassSizes sizes;
     sizes.before = loadForPass(list, page);
     applySteps(list, options);
+    const std::string_view joined = list.joinedText();
+    sizes.after = joined.size();
+    sizes.unchanged = list.isAsLoaded();
     if (mode == PassMode::Preview) {
-        sizes.after = list.joinedSize();
         if (whenDone)
             whenDone(sizes);
         return sizes;
     }
-    const std::string_view joined = list.joinedText();
-    sizes.after = joined.size();
     std::function<void()> whenInPlace;
     if (whenDone)
         whenInPlace = [whenDone, sizes] { whenDone(sizes); };
-    savePage(std::move(page), joined, saves, std::move(whenInPlace));
+    if (sizes.unchanged)
+        keepPage(std::move(page), saves, std::move(whenInPlace));
+    else
+        savePage(std::move(page), joined, saves, std::move(whenInPlace));
     return sizes;
 }
 

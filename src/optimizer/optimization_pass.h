@@ -13,6 +13,7 @@ struct PageFile;
 struct PassSizes {
     std::size_t before = 0; // bytes read
     std::size_t after = 0;  // bytes written (or that would be written)
+    bool unchanged = false; // the steps left the bytes as they were: nothing is written
 };
 
 // Clears the list and loads the page's lines into it; gives the number of bytes read.
@@ -29,8 +30,9 @@ using PassDone = std::function<void(const PassSizes&)>;
 
 // The pass over one existing file: load, the ticked steps, save over the same file. The
 // new content waits in saves to take the file's place (see SaveBatch); a write first
-// completes what a killed run left unfinished on the file. Errors end the pass and reach
-// the caller; the file then holds its old content.
+// completes what a killed run left unfinished on the file. A file that the steps leave as
+// it was is not written at all, once the save's checks have passed (keepPage). Errors end
+// the pass and reach the caller; the file then holds its old content.
 PassSizes runOptimizationPass(WorkList& list, const std::string& path,
                               const OptimizeOptions& options, SaveBatch& saves,
                               PassMode mode = PassMode::Write, const PassDone& whenDone = {});

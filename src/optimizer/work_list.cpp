@@ -9,6 +9,7 @@
 
 void WorkList::clear() {
     takeText({}, true);
+    asLoaded_ = true;
 }
 
 void WorkList::takeText(std::string text, bool joined) {
@@ -23,6 +24,7 @@ void WorkList::takeText(std::string text, bool joined) {
 
 void WorkList::setText(std::string text) {
     takeText(std::move(text), false);
+    asLoaded_ = true;
 }
 
 template <class OnLine> void WorkList::forEachPendingLine(OnLine&& onLine) const {
@@ -70,7 +72,7 @@ void WorkList::replace(std::size_t index, std::string_view bytes) {
         span = {bytes_.size(), bytes.size()};
         bytes_.append(bytes);
     }
-    joined_ = false;
+    markChanged();
 }
 
 void WorkList::remove(std::size_t index) {
@@ -78,13 +80,13 @@ void WorkList::remove(std::size_t index) {
     if (index >= lines_.size())
         throw std::out_of_range("WorkList::remove");
     lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(index));
-    joined_ = false;
+    markChanged();
 }
 
 void WorkList::removeIf(const std::function<bool(std::string_view)>& drop) {
     ensureSplit();
     std::erase_if(lines_, [&](const Span& span) { return drop(bytesOf(span)); });
-    joined_ = false;
+    markChanged();
 }
 
 void WorkList::trimAllLines() {
@@ -97,7 +99,7 @@ void WorkList::trimAllLines() {
         const std::string_view trimmed = trimBlankBytes(bytesOf(span));
         span = {static_cast<std::size_t>(trimmed.data() - bytes_.data()), trimmed.size()};
     }
-    joined_ = false;
+    markChanged();
 }
 
 void WorkList::removeBlankLines() {
@@ -133,9 +135,11 @@ std::string_view WorkList::joinedText() {
             joined.append("\r\n", 2);
         }
         takeText(std::move(joined), true);
+        asLoaded_ = false;
     } else {
-        joinLinesInPlace(bytes_, pendingTrim_, pendingDropBlank_);
+        const bool unchanged = joinLinesInPlace(bytes_, pendingTrim_, pendingDropBlank_);
         takeText(std::move(bytes_), true);
+        asLoaded_ = asLoaded_ && unchanged;
     }
     return bytes_;
 }
@@ -143,8 +147,16 @@ std::string_view WorkList::joinedText() {
 void WorkList::editJoinedText(const std::function<void(std::string&)>& edit, EditKeeps keeps) {
     joinedText();
     std::string text = std::move(bytes_);
+    const std::size_t size = text.size();
     edit(text);
+    const bool unchanged = asLoaded_ && text.size() == size;
     takeText(std::move(text), keeps == EditKeeps::JoinedShape);
+    asLoaded_ = unchanged;
+}
+
+bool WorkList::isAsLoaded() {
+    joinedText();
+    return asLoaded_;
 }
 
 std::string WorkList::takeJoinedText() {

@@ -35,11 +35,17 @@ class WorkList {
     std::size_t joinedSize();
     // Edits the joined text in place and takes its lines anew. An edit that keeps the
     // text joined (every CR followed by LF, every LF after a CR, a final CR LF) spares
-    // the new split.
+    // the new split. An edit that changes the text must change its size: the steps only
+    // take bytes away (and give back one final CR LF when they took all the others).
     enum class EditKeeps { AnyShape, JoinedShape };
     void editJoinedText(const std::function<void(std::string&)>& edit, EditKeeps keeps);
     // Hands the joined text over and leaves the list empty.
     std::string takeJoinedText();
+
+    // Whether the joined text is, byte for byte, the text last given to setText: a page
+    // that the steps leave as it was needs no writing. Answers no, to be safe, once a line
+    // was replaced or removed one at a time.
+    bool isAsLoaded();
 
   private:
     struct Span {
@@ -52,6 +58,10 @@ class WorkList {
     }
     void ensureSplit();
     void takeText(std::string text, bool joined);
+    void markChanged() {
+        joined_ = false;
+        asLoaded_ = false;
+    }
 
     std::string bytes_;
     // When split_, the lines are these views into bytes_; otherwise they are the lines
@@ -60,5 +70,6 @@ class WorkList {
     bool split_ = false;
     bool pendingTrim_ = false;
     bool pendingDropBlank_ = false;
-    bool joined_ = true; // bytes_ is exactly the joined text of the lines
+    bool joined_ = true;   // bytes_ is exactly the joined text of the lines
+    bool asLoaded_ = true; // the lines are still those of the text given to setText
 };

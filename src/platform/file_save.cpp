@@ -105,3 +105,9 @@ void savePage(PageFile page, std::string_view bytes, SaveBatch& saves,
     if (replacement.whenInPlace)
         replacement.whenInPlace();
 }
+
+void keepPage(PageFile page, SaveBatch& saves, std::function<void()> whenInPlace) {
+    checkWritable(page);
+    lockExclusively(page);
+    saves.add(Replacement{std::move(page), {}, std::move(whenInPlace)}, 0);
+}

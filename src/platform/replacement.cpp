@@ -57,6 +57,10 @@ bool isUnchangedSinceRead(const PageFile& page) {
 
 void completeReplacement(Replacement& replacement, Flush flush) {
     PageFile& page = replacement.page;
+    if (!replacement.temporary.fd) {
+        page.file.reset();
+        return;
+    }
     if (flush == Flush::EachFile && ::fdatasync(replacement.temporary.fd.get()) != 0) {
         const int failure = errno;
         abandonReplacement(replacement);

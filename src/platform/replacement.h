@@ -26,7 +26,8 @@ int createTemporaryFile(int folder, TemporaryFile& temporary);
 void removeTemporaryFile(int folder, TemporaryFile& temporary);
 
 // A page's new content, written whole to a temporary file beside it, waiting to take the
-// page's place. The page keeps its exclusive lock until then.
+// page's place. The page keeps its exclusive lock until then. A page whose content stays
+// as it was has no temporary file: it only waits for its turn.
 struct Replacement {
     PageFile page;
     TemporaryFile temporary;
@@ -38,7 +39,8 @@ enum class Flush { EachFile, Done };
 
 // Flushes the temporary file's bytes to disk, unless that is done, checks that the page is
 // still the file that was read, unchanged, and renames the temporary file over it. On any
-// failure the temporary file is removed and the page keeps its content.
+// failure the temporary file is removed and the page keeps its content. A page without a
+// temporary file is only let go.
 // Throws EWriteError when the bytes cannot be flushed, EFCreateError when the page changed
 // meanwhile or the rename fails.
 void completeReplacement(Replacement& replacement, Flush flush);

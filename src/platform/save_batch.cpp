@@ -13,13 +13,14 @@ namespace {
 constexpr std::size_t maxWaitingFiles = 128;
 constexpr std::size_t maxWaitingBytes = std::size_t(128) << 20;
 
-// One flush per file system, for all the waiting files on it. Gives whether every flush
-// went well: the file system then reports no write error on any of the files.
+// One flush per file system, for all the waiting files on it (a group of unchanged pages
+// needs none). Gives whether every flush went well: the file system then reports no write
+// error on any of the files.
 bool flushFileSystems(const std::vector<Replacement>& waiting) {
     std::set<dev_t> flushed;
     bool allWritten = true;
     for (const Replacement& replacement : waiting)
-        if (flushed.insert(replacement.page.status.st_dev).second)
+        if (replacement.temporary.fd && flushed.insert(replacement.page.status.st_dev).second)
             allWritten = ::syncfs(replacement.temporary.fd.get()) == 0 && allWritten;
     return allWritten;
 }

@@ -80,8 +80,9 @@ TEST_F(CliFolder, FolderStandsForItsMatchingFiles) {
 TEST_F(CliFolder, MaskPiecesListAFileTwice) {
     const std::string a = folder.write("a.htm", "x\n");
     const ProcessResult result = runCliTool({"--mask", "a*;*.htm", folder.path()});
-    EXPECT_EQ(result.out, a + ": 2 -> 3 bytes\n" + a + ": 3 -> 3 bytes\n" +
-                              "2 files: 5 -> 6 bytes, saved -20.0%\n");
+    // The second pass finds the page as the first left it.
+    EXPECT_EQ(result.out, a + ": 2 -> 3 bytes\n" + a + ": 3 bytes, unchanged\n" +
+                              "2 files: 5 -> 6 bytes, saved -20.0%, 1 unchanged\n");
 }
 
 TEST_F(CliFolder, DryRunWritesNothing) {
@@ -91,6 +92,21 @@ TEST_F(CliFolder, DryRunWritesNothing) {
     EXPECT_EQ(result.out,
               a + ": 27 -> 16 bytes (dry run)\n1 files: 27 -> 16 bytes, would save 40.7%\n");
     EXPECT_EQ(readBytes(a), page);
+}
+
+// A run over pages that earlier runs have optimized says so, writes nothing, and a dry
+// run agrees with it.
+TEST_F(CliFolder, ARunOverOptimizedPagesLeavesThemAlone) {
+    const std::string a = folder.write("a.htm", "<p>\r\nx\r\n</p>\r\n");
+    for (const bool dryRun : {true, false}) {
+        SCOPED_TRACE(dryRun ? "dry run" : "run");
+        const ProcessResult result = dryRun ? runCliTool({"-n", a}) : runCliTool({folder.path()});
+        EXPECT_EQ(result.exitCode, 0);
+        EXPECT_EQ(result.out, a + ": 14 bytes, unchanged" + (dryRun ? " (dry run)" : "") +
+                                  "\n1 files: 14 -> 14 bytes, " +
+                                  (dryRun ? "would save" : "saved") + " 0.0%, 1 unchanged\n");
+        EXPECT_EQ(readBytes(a), "<p>\r\nx\r\n</p>\r\n");
+    }
 }
 
 TEST_F(CliFolder, QuietPrintsNothing) {

@@ -1,4 +1,6 @@
 #include "optimizer/optimize.h"
+#include "optimizer/steps.h"
+#include "optimizer/work_list.h"
 #include "reference/reference_optimizer.h"
 #include "support/escaped.h"
 
@@ -146,6 +148,33 @@ TEST(AgainstReference, RandomPagesUnderEveryFlagCombination) {
             comparison.check(pages.next());
         }
     }
+}
+
+// A page that the steps leave as it was is not written again, so the list must know it
+// exactly: every random page and its optimized form (mostly left as it is by a second
+// pass), under every flag combination.
+TEST(AgainstReference, TheListKnowsWhenAPageComesOutAsItWentIn) {
+    int unchanged = 0;
+    int changed = 0;
+    for (std::uint32_t seed = 1; seed <= 4; ++seed) {
+        PageGenerator pages(seed);
+        for (int i = 0; i < 300; ++i) {
+            const std::string page = pages.next();
+            for (const OptimizeOptions& options : allFlagCombinations()) {
+                for (const std::string& input : {page, optimize(page, options)}) {
+                    WorkList list;
+                    list.setText(input);
+                    applySteps(list, options);
+                    const bool same = list.joinedText() == input;
+                    ASSERT_EQ(list.isAsLoaded(), same)
+                        << "input: " << escaped(input) << "\nflags: " << describe(options);
+                    ++(same ? unchanged : changed);
+                }
+            }
+        }
+    }
+    EXPECT_GT(unchanged, 0);
+    EXPECT_GT(changed, 0);
 }
 
 TEST(AgainstReference, EveryByteAtTheStartMiddleAndEndOfALine) {

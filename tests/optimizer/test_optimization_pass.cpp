@@ -118,6 +118,54 @@ TEST_F(OptimizationPass, ReaderLockBlocksTheSave) {
     EXPECT_EQ(namesIn(folder.path()).size(), 3u);
 }
 
+struct stat statusOf(const std::string& path) {
+    struct stat st {};
+    ::stat(path.c_str(), &st);
+    return st;
+}
+
+bool sameTime(const timespec& a, const timespec& b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+// A page that a pass would leave as it is: no blanks, no empty line, no comment, CR LF.
+const std::string finished = "<p>\r\ntext\r\n</p>\r\n";
+
+// A page that the steps leave as it was keeps its inode, its times and everything else; a
+// second hard link does not change that.
+TEST_F(OptimizationPass, AnUnchangedPageIsNotWritten) {
+    for (const bool hardLinked : {false, true}) {
+        SCOPED_TRACE(hardLinked ? "hard-linked" : "one link");
+        const std::string path = folder.write("done.htm", finished);
+        if (hardLinked)
+            ::link(path.c_str(), folder.file("other.htm").c_str());
+        const struct stat before = statusOf(path);
+        ::usleep(2000);
+        const PassSizes sizes = runOptimizationPass(list, path, {});
+        EXPECT_TRUE(sizes.unchanged);
+        EXPECT_EQ(sizes.after, sizes.before);
+        const struct stat after = statusOf(path);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_TRUE(sameTime(after.st_mtim, before.st_mtim));
+        EXPECT_TRUE(sameTime(after.st_ctim, before.st_ctim));
+        EXPECT_EQ(readBytes(path), finished);
+        ::unlink(folder.file("other.htm").c_str());
+    }
+    EXPECT_EQ(namesIn(folder.path()), (std::set<std::string>{".", "..", "done.htm"}));
+}
+
+// Everything a save checks before it writes is checked for an unchanged page too.
+TEST_F(OptimizationPass, AnUnchangedPageIsRefusedWhereAChangedOneWouldBe) {
+    const std::string readOnly = folder.write("ro.htm", finished);
+    ::chmod(readOnly.c_str(), 0444);
+    EXPECT_EQ(errorOfPass<EFCreateError>(readOnly), "Cannot create file " + readOnly);
+    const std::string shared = folder.write("shared.htm", finished);
+    const int holder = ::open(shared.c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(holder, LOCK_SH | LOCK_NB), 0);
+    EXPECT_EQ(errorOfPass<EFCreateError>(shared), "Cannot create file " + shared);
+    ::close(holder);
+}
+
 TEST_F(OptimizationPass, MissingFileCannotBeOpened) {
     const std::string path = folder.file("gone.htm");
     EXPECT_EQ(errorOfPass<EFOpenError>(path), "Cannot open file " + path);

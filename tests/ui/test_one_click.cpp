@@ -107,9 +107,17 @@ class TestOneClick : public QObject {
         delete poller.data();
     }
 
+    // A page that the pass would leave as it is is not written, but it is refused all the
+    // same when it could not be.
+    void aReadOnlyFileGivesTheErrorReport_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("to be optimized") << QByteArray::fromStdString(page);
+        QTest::newRow("optimized already") << QByteArray("a\r\nb\r\nc\r\n");
+    }
     void aReadOnlyFileGivesTheErrorReport() {
+        QFETCH(QByteArray, content);
         TempFolder folder;
-        const std::string path = folder.write("a.htm", page);
+        const std::string path = folder.write("a.htm", content.toStdString());
         ::chmod(path.c_str(), 0444);
         const auto form = startedForm(folder.path());
         const std::string selected = form->SelectedFile();
@@ -120,7 +128,7 @@ class TestOneClick : public QObject {
         QCOMPARE(box.icon, QMessageBox::Critical);
         QCOMPARE(box.title, QStringLiteral("Brisklet  ver 1.0"));
         QCOMPARE(box.text, QString::fromStdString("Cannot create file " + selected + "."));
-        QCOMPARE(readBytes(path), page);
+        QCOMPARE(readBytes(path), content.toStdString());
         // The window goes on working.
         ::chmod(path.c_str(), 0644);
         QTest::mouseClick(form->TBut_One, Qt::LeftButton);
