@@ -161,7 +161,10 @@ void describe(const std::string& name, const fs::path& source) {
 void describeResult(std::size_t before, const fs::path& result) {
     const std::size_t after = sizeOf(result);
     std::printf("  brisklet-cli wrote %s -> %s bytes (saved %.1f%%)\n", grouped(before).c_str(),
-                grouped(after).c_str(), before ? 100.0 * (before - after) / before : 0.0);
+                grouped(after).c_str(),
+                before ? 100.0 * (static_cast<double>(before) - static_cast<double>(after)) /
+                             static_cast<double>(before)
+                       : 0.0);
 }
 
 std::string verdict(double figure, double target) {
@@ -247,6 +250,54 @@ std::vector<SummaryRow> runFolderCase(const Settings& settings, const std::strin
             {name, "cp -r + fsync each + sync", median(flushedFloors), median(clis), 0}};
 }
 
+// A run over real pages that earlier runs have optimized, against reading the same pages
+// (find -exec cat): a page that stays as it is is only read and checked, never written.
+std::vector<SummaryRow> runSecondRunCase(const Settings& settings, double target) {
+    const fs::path source = BRISKLET_REAL_PAGES;
+    if (!fs::is_directory(source)) {
+        std::printf("second run over real pages: no pages under %s (scripts/install-deps "
+                    "installs sqlite3-doc), left out\n",
+                    source.c_str());
+        return {};
+    }
+    const fs::path copy = settings.work / "real-pages";
+    removeCopy(copy);
+    runTimed({"cp", "-r", source.string(), copy.string()});
+    std::size_t pages = 0;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(copy))
+        pages += entry.is_regular_file() && entry.path().extension() == ".html";
+    const std::string name = "optimized again, " + grouped(pages) + " real pages";
+    describe(name, copy);
+    const std::size_t before = sizeOf(copy);
+    // The documentation holds a compressed page too (changelog.html.gz): only pages.
+    const std::vector<std::string> run = {settings.cli, "-q",     "-r",
+                                          "--mask",     "*.html", copy.string()};
+    // The first run optimizes; the second trims what the first left beside removed comments;
+    // after that the pages stay as they are.
+    const TimedRun first = runTimed(run);
+    const TimedRun second = runTimed(run);
+    syncAll();
+    std::printf("  first run %.3f s, second run %.3f s\n", first.seconds, second.seconds);
+    const std::vector<std::string> cat = {
+        "sh", "-c", "find \"$1\" -type f -name '*.html' -exec cat {} + >/dev/null", "sh",
+        copy.string()};
+    std::vector<double> floors;
+    std::vector<double> clis;
+    for (int round = 1; round <= settings.folderRounds; ++round) {
+        floors.push_back(runTimed(cat).seconds);
+        const TimedRun cli = runTimed(run);
+        clis.push_back(cli.seconds);
+        std::printf("  round %d: find -exec cat %.3f s, brisklet-cli %.3f s (user %.3f s, system "
+                    "%.3f s), ratio %.2fx\n",
+                    round, floors.back(), cli.seconds, cli.userSeconds, cli.systemSeconds,
+                    cli.seconds / floors.back());
+        std::fflush(stdout);
+    }
+    describeResult(before, copy);
+    fs::remove_all(copy);
+    return {{name, "find -exec cat", median(floors), median(clis), target}};
+}
+
 std::string fileSystemName(const fs::path& folder) {
     struct statfs info {};
     if (::statfs(folder.c_str(), &info) != 0)
@@ -302,6 +353,9 @@ void run(const Settings& settings) {
             .row);
     std::printf("\n");
     for (const SummaryRow& row : runFolderCase(settings, "10,000 pages of 1-20 KiB", 3, 10000, 3))
+        rows.push_back(row);
+    std::printf("\n");
+    for (const SummaryRow& row : runSecondRunCase(settings, 2))
         rows.push_back(row);
     printSummary(settings, rows, large);
 }
