@@ -16,6 +16,7 @@
 #include "ui/directory_list_box.h"
 #include "ui/drive_combo_box.h"
 #include "ui/file_list_box.h"
+#include "ui/file_name_text.h"
 #include "ui/key_preview.h"
 #include "ui/window_font.h"
 
@@ -203,7 +204,7 @@ std::string TForm1::SelectedFile() const {
 }
 
 void TForm1::DLBoxChange() {
-    Edit_Path->setText(QString::fromLocal8Bit(DLBox->folder().c_str()));
+    Edit_Path->setText(fileNameText(DLBox->folder()));
     Lab_Count->setText(QStringLiteral("Всего %1 файлов").arg(FLBox->count()));
 }
 

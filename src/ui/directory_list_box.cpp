@@ -3,6 +3,7 @@
 #include "platform/folder_listing.h"
 #include "platform/folder_path.h"
 #include "ui/file_list_box.h"
+#include "ui/file_name_text.h"
 #include "ui/line_delegate.h"
 
 #include <QIcon>
@@ -79,7 +80,7 @@ void DirectoryListBox::rebuild(const std::vector<std::string>& subfolders) {
 
 void DirectoryListBox::addLine(const std::string& path, const std::string& name, const QIcon& icon,
                                int level) {
-    auto* line = new QListWidgetItem(icon, QString::fromLocal8Bit(bytesOf(name)), this);
+    auto* line = new QListWidgetItem(icon, fileNameText(name), this);
     line->setData(pathRole, bytesOf(path));
     line->setData(LineDelegate::indentRole, level);
 }

@@ -1,6 +1,7 @@
 #include "ui/drive_combo_box.h"
 
 #include "ui/directory_list_box.h"
+#include "ui/file_name_text.h"
 
 #include <QIcon>
 
@@ -32,7 +33,7 @@ void DriveComboBox::setDrives(std::vector<Drive> drives) {
     drives_ = std::move(drives);
     clear();
     for (const Drive& drive : drives_)
-        addItem(driveIcon(drive.kind), QString::fromLocal8Bit(drive.text.c_str()));
+        addItem(driveIcon(drive.kind), fileNameText(drive.text));
     shown_ = -1;
 }
 

@@ -1,6 +1,7 @@
 #include "ui/file_list_box.h"
 
 #include "platform/folder_listing.h"
+#include "ui/file_name_text.h"
 #include "ui/line_delegate.h"
 
 namespace {
@@ -47,7 +48,7 @@ void FileListBox::showNames(const std::vector<std::string>& names) {
         // The name's own bytes travel with the line, so that a name that is no valid
         // UTF-8 still reaches the file it names.
         const QByteArray bytes(name.data(), static_cast<qsizetype>(name.size()));
-        auto* entry = new QListWidgetItem(QString::fromLocal8Bit(bytes), this);
+        auto* entry = new QListWidgetItem(fileNameText(name), this);
         entry->setData(nameRole, bytes);
     }
 }

@@ -4,6 +4,7 @@
 #include "platform/file_access.h"
 #include "ui/Unit1.h"
 #include "ui/Unit3.h"
+#include "ui/file_name_text.h"
 #include "ui/text_view.h"
 
 void TForm1::TBut_TextClick() {
@@ -14,7 +15,7 @@ void TForm1::TBut_TextClick() {
     }
     // Title and empty text come before the loading: when the file cannot be opened, the
     // viewer is left naming it, empty, with the labels of the file it showed before.
-    Form3->setWindowTitle(QStringLiteral("Просмотр файла - ") + QString::fromLocal8Bit(path));
+    Form3->setWindowTitle(QStringLiteral("Просмотр файла - ") + fileNameText(path));
     Form3->REdit->clear();
     const std::string bytes = readWholeFile(path);
     Form3->REdit->setBytes(
