@@ -2,6 +2,7 @@
 
 #include "app/application_title.h"
 #include "app/error_text.h"
+#include "app/stale_hover.h"
 
 #include <QMessageBox>
 #include <QWidget>
@@ -17,4 +18,5 @@ void showErrorReport(std::string_view message) {
     // A file's name is shown as it is, never read as markup.
     box.setTextFormat(Qt::PlainText);
     box.exec();
+    forgetStaleHover();
 }

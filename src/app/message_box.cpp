@@ -1,7 +1,10 @@
 #include "app/message_box.h"
 
 #include "app/application_title.h"
+#include "app/stale_hover.h"
 
+#include <QAbstractButton>
+#include <QDialogButtonBox>
 #include <QMessageBox>
 
 void messageBox(const QString& text) {
@@ -12,5 +15,10 @@ void messageBox(const QString& text) {
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::Ok);
     box.setEscapeButton(QMessageBox::Ok);
+    // The one button sits centred below the text, a plain "OK" without a picture.
+    box.button(QMessageBox::Ok)->setIcon(QIcon());
+    if (auto* buttons = box.findChild<QDialogButtonBox*>())
+        buttons->setCenterButtons(true);
     box.exec();
+    forgetStaleHover();
 }

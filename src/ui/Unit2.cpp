@@ -188,8 +188,8 @@ void TForm2::SText_SiteClick() {
     QDesktopServices::openUrl(QUrl(QStringLiteral("http://") + asciiLower(makerSite)));
 }
 
-// The title goes into the request as it is, blanks and all; QUrl encodes them only where
-// the mail program receives the address.
+// The title is the subject, blanks and all; QUrl sends them percent-encoded (%20), which
+// mail programs decode back into the title.
 void TForm2::SText_PostClick() {
     QDesktopServices::openUrl(QUrl(QStringLiteral("mailto:") + asciiLower(makerMail) +
                                    QStringLiteral("?subject=") + applicationTitle()));

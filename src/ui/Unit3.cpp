@@ -70,6 +70,10 @@ TForm3::TForm3(QWidget* parent) : QWidget(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    // The window takes no minimum size from what it holds: the user makes it as small as
+    // they like (the tool bar's end is then cut off), and a longer size or count never
+    // widens it by itself.
+    layout->setSizeConstraint(QLayout::SetNoConstraint);
     layout->addWidget(ToolBar1);
     layout->addWidget(REdit);
     connectHandlers();

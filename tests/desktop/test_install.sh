@@ -18,9 +18,11 @@ done
 entry=$prefix/share/applications/brisklet.desktop
 [ -f "$entry" ] || fail "share/applications/brisklet.desktop is missing"
 desktop-file-validate "$entry" || fail "the menu entry is not valid"
-for line in 'Type=Application' 'Exec=brisklet' 'Icon=brisklet' 'MimeType=text/html;'; do
+for line in 'Type=Application' 'Exec=brisklet' 'Icon=brisklet'; do
   grep -qxF "$line" "$entry" || fail "the menu entry lacks $line"
 done
+# The program takes no file to open, so it must never become the desktop's HTML handler.
+grep -q '^MimeType=' "$entry" && fail "the menu entry offers the program for file types"
 grep -q '^Categories=.*;$' "$entry" || fail "the menu entry has no categories"
 
 theme=$prefix/share/icons/hicolor

@@ -13,8 +13,8 @@ class TestFileNameText : public QObject {
         QTest::newRow("ASCII") << QByteArray("index.html") << QStringLiteral("index.html");
         QTest::newRow("UTF-8") << QByteArray("\xD0\xBF\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82.htm")
                                << QStringLiteral("привет.htm");
-        QTest::newRow("code page 1251") << QByteArray("\xCF\xF0\xE8\xE2\xE5\xF2.htm")
-                                        << QStringLiteral("Привет.htm");
+        QTest::newRow("code page 1251")
+            << QByteArray("\xCF\xF0\xE8\xE2\xE5\xF2.htm") << QStringLiteral("Привет.htm");
         // One byte that is no part of UTF-8 makes the whole name a code page 1251 one.
         QTest::newRow("mixed") << QByteArray("/home/\xD0\xBF/\xE0.htm")
                                << QStringLiteral("/home/Рї/а.htm");

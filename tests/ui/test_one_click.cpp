@@ -85,6 +85,20 @@ class TestOneClick : public QObject {
         QCOMPARE(readBytes(folder.file("a.htm")), page);
     }
 
+    // The mouse was on the button when the box opened and has left it by the time the box
+    // closes: the button is drawn flat again.
+    void theButtonThatOpenedTheBoxIsNoLongerRaised() {
+        TempFolder folder;
+        const auto form = startedForm(folder.path());
+        QCursor::setPos(form->TBut_One->mapToGlobal(QPoint(5, 5)));
+        form->TBut_One->setAttribute(Qt::WA_UnderMouse, true);
+        SeenBox box;
+        closeNextMessageBox(&box, [] { QCursor::setPos(QPoint(2000, 2000)); });
+        form->TBut_One->click();
+        QVERIFY(box.seen);
+        QVERIFY(!form->TBut_One->underMouse());
+    }
+
     void aFileRemovedSinceItsSelectionShowsTheMessageBox() {
         TempFolder folder;
         folder.write("a.htm", page);

@@ -30,6 +30,8 @@ class TestReports : public QObject {
         QCOMPARE(box.title, QStringLiteral("Brisklet  ver 1.0"));
         QCOMPARE(box.icon, QMessageBox::NoIcon);
         QCOMPARE(box.buttonCount, 1);
+        QVERIFY(box.buttonCentred);
+        QVERIFY(!box.buttonHasIcon);
     }
 
     void escapeAndEnterDismissTheMessageBox() {

@@ -199,6 +199,25 @@ class TestViewer : public QObject {
         QVERIFY(viewer->REdit->hasFocus());
     }
 
+    // A file with longer numbers leaves the window as wide as it was, and the user may make
+    // it narrower than the tool bar: the labels are cut off.
+    void theWindowNeverSizesItselfAndShrinksFreely() {
+        TempFolder folder;
+        folder.write("a.htm", "x\r\n");
+        folder.write("b.htm", std::string(3'000'000, '\n'));
+        const Windows windows(folder.path());
+        windows.view(0);
+        TForm3* viewer = windows.viewer();
+        QVERIFY(QTest::qWaitForWindowExposed(viewer));
+        const QSize before = viewer->size();
+        windows.view(1);
+        QApplication::processEvents();
+        QCOMPARE(viewer->size(), before);
+        viewer->resize(120, 60);
+        QApplication::processEvents();
+        QCOMPARE(viewer->size(), QSize(120, 60));
+    }
+
     void cp1251LettersShowAsCyrillic() {
         TempFolder folder;
         folder.write("a.htm", "<p>\xCF\xF0\xE8\xE2\xE5\xF2</p>");

@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QListWidget>
 #include <QMessageBox>
@@ -23,6 +24,8 @@ struct SeenBox {
     int buttonCount = 0;
     bool seen = false;
     Qt::TextFormat textFormat = Qt::AutoText;
+    bool buttonCentred = false;
+    bool buttonHasIcon = false;
 };
 
 // Arms a poller that records the next modal message box and presses its first button, so
@@ -46,6 +49,9 @@ inline QPointer<QTimer> closeNextMessageBox(SeenBox* out, std::function<void()> 
                 static_cast<int>(box->buttons().size()),
                 true,
                 box->textFormat()};
+        const auto* buttons = box->findChild<QDialogButtonBox*>();
+        out->buttonCentred = buttons != nullptr && buttons->centerButtons();
+        out->buttonHasIcon = !box->buttons().value(0)->icon().isNull();
         if (whenSeen)
             whenSeen();
         QTest::mouseClick(box->buttons().value(0), Qt::LeftButton);
