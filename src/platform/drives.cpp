@@ -116,7 +116,41 @@ DriveKind driveKind(std::string_view fileSystem, bool removable) {
     return removable ? DriveKind::Removable : DriveKind::Fixed;
 }
 
+namespace {
+
+// Whether path lies under place (or is place) with no hidden folder between them.
+bool isShownUnder(std::string_view path, std::string_view place) {
+    if (place.empty() || !path.starts_with(place) ||
+        (path.size() > place.size() && path[place.size()] != '/' && !place.ends_with('/')))
+        return false;
+    return path.substr(place.size()).find("/.") == std::string_view::npos;
+}
+
+bool isSystemImageOrLayer(std::string_view fileSystem) {
+    static constexpr std::array<std::string_view, 6> system = {
+        "squashfs", "overlay", "fuse.portal", "fuse.xdg-document-portal", "ramfs", "tmpfs"};
+    return std::find(system.begin(), system.end(), fileSystem) != system.end();
+}
+
+} // namespace
+
+bool isUserVolume(const Mount& mount, std::string_view home) {
+    if (isPseudoFileSystem(mount.fileSystem))
+        return false;
+    if (mount.mountPoint == "/" || driveKind(mount.fileSystem, false) == DriveKind::Network)
+        return true;
+    const std::string_view at = mount.mountPoint;
+    const bool userPlace =
+        isShownUnder(at, "/media") || isShownUnder(at, "/run/media") || isShownUnder(at, home);
+    // A memory file system under /mnt is the system's own (a sandbox's, a service's).
+    if (isSystemImageOrLayer(mount.fileSystem))
+        return userPlace && (mount.fileSystem == "tmpfs" || mount.fileSystem == "ramfs");
+    return userPlace || isShownUnder(at, "/mnt");
+}
+
 std::string driveText(const Mount& mount, DriveKind kind, std::string_view label) {
+    if (kind == DriveKind::Removable)
+        return mount.mountPoint;
     if (kind == DriveKind::Network)
         return mount.mountPoint + " " + lowerAscii(mount.source);
     return mount.mountPoint + " [" + lowerAscii(label) + "]";
@@ -139,8 +173,11 @@ std::vector<Drive> listDrives() {
     // A later mount on the same point hides the earlier one, so the last one counts.
     std::map<std::string, Mount> visible;
     for (Mount& mount : parseMounts(readFileText("/proc/self/mounts")))
-        if (!isPseudoFileSystem(mount.fileSystem))
-            visible[mount.mountPoint] = std::move(mount);
+        visible[mount.mountPoint] = std::move(mount);
+    const char* const home = std::getenv("HOME");
+    std::erase_if(visible, [home](const auto& entry) {
+        return !isUserVolume(entry.second, home != nullptr ? home : "");
+    });
 
     const std::map<std::string, std::string> labels = volumeLabels();
     std::vector<Drive> drives;

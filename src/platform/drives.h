@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-// The drive list's stand-in on a system without drive letters: every mounted volume that
-// holds files is one drive, and its mount point is the drive's root.
+// The drive list's stand-in on a system without drive letters: every mounted volume that a
+// user would open is one drive, and its mount point is the drive's root.
 enum class DriveKind { Fixed, Removable, Network, CdRom, RamDisk };
 
 struct Drive {
@@ -21,7 +21,8 @@ struct Mount {
     std::string fileSystem;
 };
 
-// The mounted volumes, sorted by mount point; never fails (an unreadable table gives none).
+// The user's volumes (isUserVolume), sorted by mount point; never fails (an unreadable table
+// gives none).
 std::vector<Drive> listDrives();
 
 // Parses a mount table in the format of /proc/mounts (octal escapes decoded).
@@ -32,7 +33,15 @@ bool isPseudoFileSystem(std::string_view fileSystem);
 
 DriveKind driveKind(std::string_view fileSystem, bool removable);
 
-// The line for a drive: the label in lower case between brackets, for a network drive its
+// Whether a mounted volume is one that a user would open, as the desktop's file managers
+// judge it: the root, network shares, and volumes mounted under /media, /run/media, /mnt
+// or the home folder (no hidden folder on the way). The system's own mounts stay out:
+// pseudo file systems, images of packages (squashfs), overlays, portals, and memory file
+// systems outside the user's places.
+bool isUserVolume(const Mount& mount, std::string_view home);
+
+// The line for a drive: a removable drive's mount point alone (reading its label could wake
+// the medium); otherwise the label in lower case between brackets, for a network drive its
 // source in lower case instead.
 std::string driveText(const Mount& mount, DriveKind kind, std::string_view label);
 

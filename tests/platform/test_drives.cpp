@@ -53,6 +53,45 @@ TEST(Drives, TextShowsTheLowerCaseLabelOrTheNetworkSource) {
     EXPECT_EQ(driveText(disk, DriveKind::Fixed, ""), "/home []");
     const Mount share{"//Server/Share", "/mnt/web", "cifs"};
     EXPECT_EQ(driveText(share, DriveKind::Network, "ignored"), "/mnt/web //server/share");
+    // A removable drive is not woken to read its label: its name alone.
+    EXPECT_EQ(driveText({"/dev/sdb1", "/media/stick", "vfat"}, DriveKind::Removable, "STICK"),
+              "/media/stick");
+}
+
+TEST(Drives, OnlyTheVolumesAUserWouldOpenAreDrives) {
+    struct Case {
+        Mount mount;
+        bool shown;
+    };
+    const Case cases[] = {
+        {{"/dev/vda", "/", "ext4"}, true},
+        {{"overlay", "/", "overlay"}, true},
+        {{"/dev/sdb1", "/media/stick", "vfat"}, true},
+        {{"/dev/sdc1", "/run/media/ann/DISK", "exfat"}, true},
+        {{"/dev/sdd1", "/mnt/backup", "ext4"}, true},
+        {{"/dev/sdd2", "/mnt", "xfs"}, true},
+        {{"/dev/sde1", "/home/ann/data", "btrfs"}, true},
+        {{"none", "/home/ann/ram", "tmpfs"}, true},
+        {{"//server/share", "/srv/share", "cifs"}, true},
+        {{"host:/export", "/net/export", "nfs4"}, true},
+        {{"ann@host:", "/home/ann/.remote/x", "fuse.sshfs"}, true},
+        {{"tmpfs", "/dev/shm", "tmpfs"}, false},
+        {{"tmpfs", "/sys/fs/cgroup", "tmpfs"}, false},
+        {{"tmpfs", "/run/user/1000", "tmpfs"}, false},
+        {{"none", "/mnt/sandboxing/env/v1/python", "tmpfs"}, false},
+        {{"/dev/loop3", "/snap/core/1234", "squashfs"}, false},
+        {{"/dev/loop4", "/media/ann/image", "squashfs"}, false},
+        {{"overlay", "/var/lib/docker/overlay2/x/merged", "overlay"}, false},
+        {{"portal", "/run/user/1000/doc", "fuse.portal"}, false},
+        {{"/dev/sda2", "/boot", "ext4"}, false},
+        {{"/dev/sde2", "/home/ann/.cache/vol", "ext4"}, false},
+        {{"/dev/sdf1", "/mediafiles", "ext4"}, false},
+        {{"proc", "/media/proc", "proc"}, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(isUserVolume(c.mount, "/home/ann"), c.shown)
+            << c.mount.mountPoint << " (" << c.mount.fileSystem << ")";
+    EXPECT_FALSE(isUserVolume({"/dev/sde1", "/home/ann/data", "btrfs"}, ""));
 }
 
 TEST(Drives, AFolderBelongsToTheLongestRootThatHoldsIt) {
@@ -78,7 +117,8 @@ TEST(Drives, TheRealListHoldsTheRootSortedAndWithoutPseudoSystems) {
     for (const Drive& drive : drives) {
         EXPECT_NE(drive.root, "/proc");
         EXPECT_NE(drive.root, "/sys");
-        EXPECT_TRUE(drive.text.starts_with(drive.root + " ")) << drive.text;
+        EXPECT_TRUE(drive.text == drive.root || drive.text.starts_with(drive.root + " "))
+            << drive.text;
     }
 }
 
