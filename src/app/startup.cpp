@@ -5,6 +5,7 @@
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
+#include "ui/classic_palette.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -23,6 +24,8 @@ QIcon mainIcon() {
 
 void createWindows() {
     QApplication::setWindowIcon(mainIcon());
+    // The message boxes too look the same under every desktop theme.
+    QApplication::setPalette(classicPalette());
     Form1 = new TForm1;
     dispatch([] { Form1->FormCreate(); })();
     Form2 = new TForm2;

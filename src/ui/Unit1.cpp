@@ -13,6 +13,7 @@
 #include "ui/Unit2.h"
 #include "ui/busy_cursor.h"
 #include "ui/centred_at_first_show.h"
+#include "ui/classic_palette.h"
 #include "ui/directory_list_box.h"
 #include "ui/drive_combo_box.h"
 #include "ui/file_list_box.h"
@@ -70,8 +71,7 @@ void TForm1::setUpWindow() {
                    Qt::WindowCloseButtonHint);
     setFixedSize(330, 373);
     setFont(windowFont());
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, colours.color(QPalette::Button));
+    QPalette colours = classicPalette();
     for (const QPalette::ColorRole role :
          {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::PlaceholderText})
         colours.setColor(role, navy);

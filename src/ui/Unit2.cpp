@@ -4,6 +4,7 @@
 #include "app/dispatch.h"
 #include "platform/ascii_case.h"
 #include "ui/centred_at_first_show.h"
+#include "ui/classic_palette.h"
 #include "ui/key_preview.h"
 #include "ui/static_text.h"
 
@@ -112,6 +113,7 @@ void TForm2::setUpWindow() {
                    Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                    Qt::WindowCloseButtonHint);
     setFixedSize(392, 423);
+    setPalette(classicPalette());
     new CentredAtFirstShow(this);
 }
 

@@ -4,6 +4,7 @@
 #include "app/dispatch.h"
 #include "ui/Unit1.h"
 #include "ui/centred_at_first_show.h"
+#include "ui/classic_palette.h"
 #include "ui/file_list_box.h"
 #include "ui/text_view.h"
 #include "ui/window_font.h"
@@ -84,9 +85,7 @@ void TForm3::setUpWindow() {
     resize(600, 450);
     new CentredAtFirstShow(this);
     setFont(windowFont());
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, colours.color(QPalette::Button));
-    setPalette(colours);
+    setPalette(classicPalette());
     setAutoFillBackground(true);
 }
 

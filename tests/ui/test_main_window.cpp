@@ -1,7 +1,10 @@
 #include "support/temp_folder.h"
+#include "ui/Unit2.h"
+#include "ui/Unit3.h"
 #include "ui/directory_list_box.h"
 #include "ui/file_list_box.h"
 #include "ui/key_preview.h"
+#include "ui/text_view.h"
 #include "widget_test_support.h"
 
 #include <QCheckBox>
@@ -18,6 +21,35 @@ class TestMainWindow : public QObject {
   private slots:
     void initTestCase() { quietOffscreen(); }
 
+    // Under a dark desktop theme every window keeps its light colours, so that the navy text
+    // stays readable on its lists, fields and check boxes.
+    void aDarkDesktopThemeLeavesTheColoursAlone() {
+        const QPalette desktop = QApplication::palette();
+        QPalette dark(QColor(0xDD, 0xDD, 0xDD), QColor(0x35, 0x35, 0x35));
+        dark.setColor(QPalette::Base, QColor(0x20, 0x20, 0x20));
+        dark.setColor(QPalette::Text, QColor(0xEE, 0xEE, 0xEE));
+        dark.setColor(QPalette::Highlight, QColor(0x80, 0x40, 0x00));
+        QApplication::setPalette(dark);
+        TempFolder folder;
+        folder.write("a.htm", "x");
+        const auto form = startedForm(folder.path());
+        TForm3 viewer;
+        TForm2 help;
+        QApplication::setPalette(desktop);
+        for (QWidget* list :
+             {static_cast<QWidget*>(form->FLBox), static_cast<QWidget*>(form->DLBox),
+              static_cast<QWidget*>(viewer.REdit)}) {
+            QVERIFY(list->palette().color(QPalette::Base).lightness() > 200);
+            QVERIFY(list->palette().color(QPalette::Text).lightness() < 100);
+        }
+        QCOMPARE(form->FLBox->palette().color(QPalette::Highlight), QColor(0x00, 0x78, 0xD7));
+        QCOMPARE(form->CBox_Empty->palette().color(QPalette::WindowText), QColor(0, 0, 128));
+        QCOMPARE(form->CBox_Empty->palette().color(QPalette::Base), QColor(0xFF, 0xFF, 0xFF));
+        for (QWidget* window : {static_cast<QWidget*>(form.get()), static_cast<QWidget*>(&viewer),
+                                static_cast<QWidget*>(&help)})
+            QCOMPARE(window->palette().color(QPalette::Button), QColor(0xF0, 0xF0, 0xF0));
+    }
+
     void titleAndWindow() {
         TempFolder folder;
         const auto form = startedForm(folder.path());
@@ -29,8 +61,7 @@ class TestMainWindow : public QObject {
         QVERIFY(form->windowFlags() & Qt::WindowMinimizeButtonHint);
         QCOMPARE(form->font().pixelSize(), 11);
         QCOMPARE(form->palette().color(QPalette::WindowText), QColor(0, 0, 128));
-        QCOMPARE(form->palette().color(QPalette::Window),
-                 QApplication::palette().color(QPalette::Button));
+        QCOMPARE(form->palette().color(QPalette::Window), QColor(0xF0, 0xF0, 0xF0));
         QCOMPARE(form->Edit_Mask->palette().color(QPalette::Base), QColor(224, 224, 224));
         QCOMPARE(form->Tag, 0);
         // Centred on the screen at its first showing.
