@@ -57,6 +57,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     createListControls();
     createOptionsGroup();
     createToolBar();
+    nameControlsForScreenReaders();
     setTabOrderChain();
     keyPreview = new KeyPreview(this);
     connectHandlers();
@@ -158,6 +159,8 @@ void TForm1::createToolBar() {
         button->setIconSize(QSize(20, 16));
         button->setIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(buttons[i].picture)));
         button->setToolTip(buttons[i].hint);
+        // A button that shows only a picture is named by its hint for a screen reader.
+        button->setAccessibleName(buttons[i].hint);
         *buttons[i].member = button;
         left += 40;
     }
@@ -257,6 +260,17 @@ void TForm1::TBut_AllClick() {
         throw;
     }
     saves.commit();
+}
+
+// One label stands beside both fields and the lists have none on the screen: a screen
+// reader gets each control's own name.
+void TForm1::nameControlsForScreenReaders() {
+    Edit_Path->setAccessibleName(QStringLiteral("Папка"));
+    Edit_Mask->setAccessibleName(QStringLiteral("Тип"));
+    DCBox->setAccessibleName(QStringLiteral("Диск"));
+    DLBox->setAccessibleName(QStringLiteral("Папки"));
+    FLBox->setAccessibleName(QStringLiteral("Файлы"));
+    Lab_Count->setAccessibleName(QStringLiteral("Число файлов"));
 }
 
 void TForm1::setPartsEnabled(bool enabled) {

@@ -89,6 +89,7 @@ class TForm1 : public QWidget {
     void createListControls();
     void createOptionsGroup();
     void createToolBar();
+    void nameControlsForScreenReaders();
     void setTabOrderChain();
     void connectHandlers();
     OptimizeOptions checkedOptions() const;

@@ -33,6 +33,8 @@ QToolButton* toolButton(QWidget* bar, const char* name, const char* picture, con
     button->setIconSize(QSize(16, 16));
     button->setIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(picture))));
     button->setToolTip(hint);
+    // A button that shows only a picture is named by its hint for a screen reader.
+    button->setAccessibleName(hint);
     return button;
 }
 

@@ -2,11 +2,13 @@
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
 #include "ui/directory_list_box.h"
+#include "ui/drive_combo_box.h"
 #include "ui/file_list_box.h"
 #include "ui/key_preview.h"
 #include "ui/text_view.h"
 #include "widget_test_support.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -48,6 +50,31 @@ class TestMainWindow : public QObject {
         for (QWidget* window : {static_cast<QWidget*>(form.get()), static_cast<QWidget*>(&viewer),
                                 static_cast<QWidget*>(&help)})
             QCOMPARE(window->palette().color(QPalette::Button), QColor(0xF0, 0xF0, 0xF0));
+    }
+
+    // What a screen reader says for each control: a button by its hint, every field and
+    // list by a name of its own.
+    void everyControlHasAnAccessibleName() {
+        TempFolder folder;
+        const auto form = startedForm(folder.path());
+        QSet<QString> names;
+        for (QToolButton* button : form->ToolBar1->findChildren<QToolButton*>()) {
+            QCOMPARE(QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name),
+                     button->toolTip());
+        }
+        for (QWidget* control :
+             {static_cast<QWidget*>(form->Edit_Path), static_cast<QWidget*>(form->Edit_Mask),
+              static_cast<QWidget*>(form->DCBox), static_cast<QWidget*>(form->DLBox),
+              static_cast<QWidget*>(form->FLBox)}) {
+            const QString name =
+                QAccessible::queryAccessibleInterface(control)->text(QAccessible::Name);
+            QVERIFY2(!name.isEmpty(), qPrintable(control->objectName()));
+            names.insert(name);
+        }
+        QCOMPARE(names.size(), 5);
+        TForm3 viewer;
+        for (QToolButton* button : viewer.ToolBar1->findChildren<QToolButton*>())
+            QCOMPARE(button->accessibleName(), button->toolTip());
     }
 
     void titleAndWindow() {
