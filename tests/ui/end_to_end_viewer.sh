@@ -1,20 +1,33 @@
 #!/usr/bin/env bash
-# Clicks TBut_Text and checks that the viewer shows the first file, that Ctrl+Right in it
-# steps to the next file of the main window's list and that Escape hides it.
+# Clicks TBut_Text and checks that the viewer shows the first file, that it can be made far
+# smaller than its tool bar and keeps that size when it shows a file with longer numbers,
+# that Ctrl+Right in it steps to the next file of the main window's list and that Escape
+# hides it.
 set -euo pipefail
 source "$(dirname "$0")/e2e_lib.sh"
 
 printf '<p>first</p>\r\n' >"$folder/a.htm"
-printf '<p>second</p>\r\n' >"$folder/b.htm"
+head -c 3000000 /dev/zero | tr '\0' '\n' >"$folder/b.htm"
 
 start_program
 click_tool_button 3
 find_window '^Просмотр файла - .*/a\.htm$'
 viewer=$found
 # Without a window manager, keys go where the last click was: into the text view.
-xdotool mousemove --window "$viewer" 200 200 click 1
+xdotool mousemove --window "$viewer" 100 60 click 1
+xdotool windowsize "$viewer" 160 90
+size_is() {
+  for _ in $(seq 50); do
+    [ "$(xdotool getwindowgeometry "$viewer" | sed -n 's/.*Geometry: //p')" = "$1" ] && return
+    sleep 0.1
+  done
+  fail "the viewer is $(xdotool getwindowgeometry "$viewer" | sed -n 's/.*Geometry: //p'), not $1"
+}
+size_is 160x90
 xdotool key ctrl+Right
 find_window '^Просмотр файла - .*/b\.htm$'
+sleep 0.3
+size_is 160x90
 xdotool key Escape
 for _ in $(seq 100); do
   xdotool search --onlyvisible --name '^Просмотр файла - ' >/dev/null 2>&1 || break
@@ -23,4 +36,4 @@ done
 xdotool search --onlyvisible --name '^Просмотр файла - ' >/dev/null 2>&1 &&
   fail "Escape left the viewer shown"
 kill -0 "$app" || fail "the program ended"
-echo "the viewer showed a.htm, stepped to b.htm and was hidden"
+echo "the viewer showed a.htm, shrank to 160x90 and kept that size for b.htm, stepped to it and was hidden"
