@@ -6,5 +6,5 @@
 // handed to QGuiApplication::setApplicationDisplayName, because on X11 Qt would then
 // append it to the title of every other window.
 inline QString applicationTitle() {
-    return QStringLiteral("Brisklet  ver 1.0");
+    return QStringLiteral("Brisklet  ver " BRISKLET_VERSION);
 }

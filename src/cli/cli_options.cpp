@@ -1,7 +1,6 @@
 #include "cli/cli_options.h"
 
-#include <functional>
-#include <map>
+#include <getopt.h>
 
 const char* const cliUsage =
     "Usage: brisklet-cli [OPTIONS] PATH...\n"
@@ -16,62 +15,112 @@ const char* const cliUsage =
     "      --no-comments   keep <!-- comments -->\n"
     "      --join-lines    remove all line breaks (the page becomes one line)\n"
     "Files:\n"
-    "      --mask MASK     file-name mask for folders, pieces split at \";\" (default \"*.htm*\")\n"
+    "      --mask=MASK     file-name mask for folders, pieces split at \";\" (default \"*.htm*\")\n"
     "  -r, --recursive     take the subfolders of folders too\n"
     "  -n, --dry-run       say what each file would become, write nothing\n"
+    "      --check         write nothing; list the files that would change (exit status 1\n"
+    "                      if any would)\n"
     "  -q, --quiet         print nothing but errors\n"
-    "      --help          show this help\n"
-    "      --version       show the version\n"
+    "  -h, --help          show this help\n"
+    "  -V, --version       show the version\n"
     "  --                  every later argument is a PATH\n"
     "\n"
-    "Exit status: 0 all went well, 1 a file failed, 2 wrong usage.\n";
+    "Exit status: 0 all went well, 1 a file failed (with --check: a file would change),\n"
+    "2 wrong usage (with --check: a file could not be checked).\n";
 
 namespace {
 
-using Switch = std::function<void(CliOptions&)>;
+enum LongOnly { noTrim = 256, noEmpty, noComments, joinLines, mask, check };
 
-const std::map<std::string, Switch>& switches() {
-    static const std::map<std::string, Switch> table = {
-        {"--no-trim", [](CliOptions& o) { o.optimize.trim = false; }},
-        {"--no-empty", [](CliOptions& o) { o.optimize.emptyLines = false; }},
-        {"--no-comments", [](CliOptions& o) { o.optimize.comments = false; }},
-        {"--join-lines", [](CliOptions& o) { o.optimize.lineBreaks = true; }},
-        {"-r", [](CliOptions& o) { o.recursive = true; }},
-        {"--recursive", [](CliOptions& o) { o.recursive = true; }},
-        {"-n", [](CliOptions& o) { o.dryRun = true; }},
-        {"--dry-run", [](CliOptions& o) { o.dryRun = true; }},
-        {"-q", [](CliOptions& o) { o.quiet = true; }},
-        {"--quiet", [](CliOptions& o) { o.quiet = true; }},
-        {"--help", [](CliOptions& o) { o.help = true; }},
-        {"--version", [](CliOptions& o) { o.version = true; }},
-    };
-    return table;
+const option longOptions[] = {
+    {"no-trim", no_argument, nullptr, noTrim},
+    {"no-empty", no_argument, nullptr, noEmpty},
+    {"no-comments", no_argument, nullptr, noComments},
+    {"join-lines", no_argument, nullptr, joinLines},
+    {"mask", required_argument, nullptr, mask},
+    {"check", no_argument, nullptr, check},
+    {"recursive", no_argument, nullptr, 'r'},
+    {"dry-run", no_argument, nullptr, 'n'},
+    {"quiet", no_argument, nullptr, 'q'},
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, 'V'},
+    {nullptr, 0, nullptr, 0},
+};
+
+// The leading ":" makes getopt_long report a missing value apart from an unknown option,
+// and say nothing itself.
+constexpr const char* shortOptions = ":rnqhV";
+
+std::string unknownOption(char** argv) {
+    if (optopt != 0)
+        return std::string("invalid option -- '") + static_cast<char>(optopt) + "'";
+    return "unrecognized option '" + std::string(argv[optind - 1]) + "'";
+}
+
+void take(CliOptions& options, int option, char** argv) {
+    switch (option) {
+    case noTrim:
+        options.optimize.trim = false;
+        break;
+    case noEmpty:
+        options.optimize.emptyLines = false;
+        break;
+    case noComments:
+        options.optimize.comments = false;
+        break;
+    case joinLines:
+        options.optimize.lineBreaks = true;
+        break;
+    case mask:
+        options.mask = optarg;
+        break;
+    case check:
+        options.check = true;
+        break;
+    case 'r':
+        options.recursive = true;
+        break;
+    case 'n':
+        options.dryRun = true;
+        break;
+    case 'q':
+        options.quiet = true;
+        break;
+    case 'h':
+        options.help = true;
+        break;
+    case 'V':
+        options.version = true;
+        break;
+    case ':':
+        throw UsageError("option '" + std::string(argv[optind - 1]) + "' requires a value");
+    default:
+        throw UsageError(unknownOption(argv));
+    }
 }
 
 } // namespace
 
 CliOptions parseCliOptions(const std::vector<std::string>& arguments) {
+    std::vector<std::string> words = {"brisklet-cli"};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    const int argc = static_cast<int>(words.size());
+
     CliOptions options;
-    bool onlyPaths = false;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& argument = arguments[i];
-        if (onlyPaths || argument == "-" || !argument.starts_with('-')) {
-            options.paths.push_back(argument);
-        } else if (argument == "--") {
-            onlyPaths = true;
-        } else if (argument == "--mask") {
-            if (++i == arguments.size())
-                throw UsageError("option --mask needs a value");
-            options.mask = arguments[i];
-        } else if (argument.starts_with("--mask=")) {
-            options.mask = argument.substr(7);
-        } else if (const auto found = switches().find(argument); found != switches().end()) {
-            found->second(options);
-        } else {
-            throw UsageError("unknown option " + argument);
-        }
-    }
+    optind = 0; // GNU: start afresh, as for a new command line
+    opterr = 0;
+    int option = 0;
+    while ((option = getopt_long(argc, argv.data(), shortOptions, longOptions, nullptr)) != -1)
+        take(options, option, argv.data());
+    for (int i = optind; i < argc; ++i)
+        options.paths.emplace_back(argv[static_cast<std::size_t>(i)]);
     if (options.paths.empty() && !options.help && !options.version)
         throw UsageError("no PATH given");
+    if (options.check && options.dryRun)
+        throw UsageError("--check and --dry-run cannot be used together");
     return options;
 }

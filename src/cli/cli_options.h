@@ -11,18 +11,22 @@ struct CliOptions {
     std::string mask = "*.htm*";
     bool recursive = false;
     bool dryRun = false;
+    bool check = false; // write nothing, list the pages that would change
     bool quiet = false;
     bool help = false;
     bool version = false;
     std::vector<std::string> paths;
 };
 
+// A command line that cannot be run; what() says why in one line.
 class UsageError : public std::runtime_error {
   public:
     using std::runtime_error::runtime_error;
 };
 
-// Reads the command line (without the program name). Throws UsageError.
+// Reads the command line (without the program name) as GNU tools do: short options may be
+// bundled (-rn), long ones take their value as --mask=M or --mask M, options and paths may
+// come in any order, and "--" makes every later argument a path. Throws UsageError.
 CliOptions parseCliOptions(const std::vector<std::string>& arguments);
 
 extern const char* const cliUsage;

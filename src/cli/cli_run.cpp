@@ -28,7 +28,7 @@ std::string readStandardInput() {
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
-            throw EReadError("-", causeText(errno));
+            throw EReadError("standard input", causeText(errno));
         if (got == 0)
             return bytes;
         bytes.append(buffer, static_cast<std::size_t>(got));
@@ -38,7 +38,7 @@ std::string readStandardInput() {
 void writeStandardOutput(const std::string& bytes) {
     if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() ||
         std::fflush(stdout) != 0)
-        throw EWriteError("-", causeText(errno));
+        throw EWriteError("standard output", causeText(errno));
 }
 
 // A link to a folder is not followed in a recursive run, so that it cannot loop. A folder
@@ -52,16 +52,22 @@ bool isRealFolder(const std::string& path) {
     return false;
 }
 
-// The error's text with what a user of the command line needs besides: the file and the
-// cause.
+// What the command line says of an error: "brisklet-cli: PATH: what happened".
 std::string errorText(const std::exception& error) {
     if (dynamic_cast<const std::bad_alloc*>(&error) != nullptr)
-        return errorReportText("Out of memory");
-    std::string text = error.what();
-    if (const auto* known = dynamic_cast<const Exception*>(&error);
-        known != nullptr && !known->detail().empty())
-        text += ": " + known->detail();
-    return escapedForTerminal(errorReportText(text));
+        return "brisklet-cli: out of memory";
+    const auto* known = dynamic_cast<const Exception*>(&error);
+    if (known == nullptr)
+        return "brisklet-cli: " + escapedForTerminal(error.what());
+    const std::string where = known->path().empty() ? "" : known->path() + ": ";
+    const std::string what = known->cause().empty() ? known->what() : known->cause();
+    return "brisklet-cli: " + escapedForTerminal(where + what);
+}
+
+// Why a path given on the command line is not a file to optimize.
+std::string notAFileCause(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) != 0 ? causeText(errno) : "it is not a regular file";
 }
 
 std::string savedPercent(std::size_t before, std::size_t after) {
@@ -80,14 +86,26 @@ class CliRun {
     int run() {
         runEach(options_.paths.size(), [&](std::size_t i) { runPath(options_.paths[i]); });
         saves_.commit();
-        if (files_ > 0 && !options_.quiet)
+        if (files_ > 0 && !options_.quiet && !options_.check)
             std::fprintf(report_, "%zu files: %zu -> %zu bytes, %s %s%s\n", files_, before_, after_,
                          options_.dryRun ? "would save" : "saved",
                          savedPercent(before_, after_).c_str(), unchangedCount().c_str());
+        if (!outputWritten())
+            return options_.check ? 2 : 1;
+        if (options_.check)
+            return failed_ ? 2 : wouldChange_ ? 1 : 0;
         return failed_ ? 1 : 0;
     }
 
   private:
+    // A report that cannot be written (a full disk, a closed pipe) is a failure too.
+    bool outputWritten() {
+        if (std::fflush(stdout) == 0 && !std::ferror(stdout) && std::fclose(stdout) == 0)
+            return true;
+        std::fprintf(stderr, "brisklet-cli: standard output: %s\n", causeText(errno).c_str());
+        return false;
+    }
+
     void onError(const std::exception& error) {
         std::fflush(report_);
         std::fprintf(stderr, "%s\n", errorText(error).c_str());
@@ -105,7 +123,7 @@ class CliRun {
         else if (isFolder(path))
             runFolder(path);
         else if (!fileExists(path))
-            throw EFOpenError(path);
+            throw EFOpenError(path, notAFileCause(path));
         else
             runFile(path);
     }
@@ -133,13 +151,18 @@ class CliRun {
     }
 
     void runFile(const std::string& path) {
-        const PassMode mode = options_.dryRun ? PassMode::Preview : PassMode::Write;
+        const PassMode mode =
+            options_.dryRun || options_.check ? PassMode::Preview : PassMode::Write;
         runPassIfPresent(list_, path, options_.optimize, saves_, mode,
                          [this, path](const PassSizes& sizes) { reportPage(path, sizes); });
     }
 
     // A page is reported once its new content is in place (at once in a dry run).
     void reportPage(const std::string& path, const PassSizes& sizes) {
+        if (options_.check) {
+            reportCheckedPage(path, sizes);
+            return;
+        }
         ++files_;
         before_ += sizes.before;
         after_ += sizes.after;
@@ -156,6 +179,13 @@ class CliRun {
                          sizes.after, dryRun);
     }
 
+    // A check names only the pages that a run would change.
+    void reportCheckedPage(const std::string& path, const PassSizes& sizes) {
+        wouldChange_ = wouldChange_ || !sizes.unchanged;
+        if (!sizes.unchanged && !options_.quiet)
+            std::fprintf(report_, "%s\n", escapedForTerminal(path).c_str());
+    }
+
     std::string unchangedCount() const {
         return unchanged_ == 0 ? "" : ", " + std::to_string(unchanged_) + " unchanged";
     }
@@ -170,6 +200,7 @@ class CliRun {
     std::size_t after_ = 0;
     std::size_t unchanged_ = 0;
     bool failed_ = false;
+    bool wouldChange_ = false;
 };
 
 } // namespace

@@ -15,12 +15,12 @@ int main(int argc, char** argv) {
             return 0;
         }
         if (options.version) {
-            std::puts("brisklet-cli 1.0");
+            std::puts("brisklet-cli " BRISKLET_VERSION);
             return 0;
         }
         return runCli(options);
     } catch (const UsageError& error) {
-        std::fprintf(stderr, "brisklet-cli: %s\n\n%s", error.what(), cliUsage);
+        std::fprintf(stderr, "brisklet-cli: %s\nTry 'brisklet-cli --help'.\n", error.what());
         return 2;
     }
 }

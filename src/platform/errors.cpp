@@ -33,16 +33,16 @@ EInOutError::EInOutError(int code) : Exception(inOutErrorText(code)), code_(code
 // The report speaks in the codes users know from the desktop's file errors:
 // 3 a folder that is not there, 5 access refused, anything else by its own number.
 EInOutError EInOutError::fromErrno(int errnoValue, const std::string& folder) {
-    const std::string detail = fileAndCause(folder, causeText(errnoValue));
+    const std::string cause = causeText(errnoValue);
     switch (errnoValue) {
     case ENOENT:
     case ENOTDIR:
-        return EInOutError(3, inOutErrorText(3), detail);
+        return EInOutError(3, inOutErrorText(3), folder, cause);
     case EACCES:
     case EPERM:
-        return EInOutError(5, inOutErrorText(5), detail);
+        return EInOutError(5, inOutErrorText(5), folder, cause);
     default:
         // An errno that happens to equal a code above still reads as a plain number.
-        return EInOutError(errnoValue, numberedText(errnoValue), detail);
+        return EInOutError(errnoValue, numberedText(errnoValue), folder, cause);
     }
 }

@@ -5,48 +5,45 @@
 
 // The error kinds that end a command. what() is the exact text the error report shows
 // (before its full-stop rule); a path is always the full path as the caller gave it.
-// detail() is what a user of the command line needs besides: the file when the text does
-// not name it, and the cause.
+// path() and cause() are what the command line says instead: the file and what happened
+// to it (the system's text for errno, or the program's own words), either may be empty.
 class Exception : public std::runtime_error {
   public:
-    explicit Exception(const std::string& text, std::string detail = {})
-        : std::runtime_error(text), detail_(std::move(detail)) {}
-    const std::string& detail() const { return detail_; }
+    explicit Exception(const std::string& text, std::string path = {}, std::string cause = {})
+        : std::runtime_error(text), path_(std::move(path)), cause_(std::move(cause)) {}
+    const std::string& path() const { return path_; }
+    const std::string& cause() const { return cause_; }
 
   private:
-    std::string detail_;
+    std::string path_;
+    std::string cause_;
 };
 
 // The system's text for an errno value.
 std::string causeText(int errnoValue);
 
-// A detail that names a file and the cause, either of which may be missing.
-inline std::string fileAndCause(const std::string& path, const std::string& cause) {
-    return path.empty() || cause.empty() ? path + cause : path + ": " + cause;
-}
-
 class EFOpenError : public Exception {
   public:
     explicit EFOpenError(const std::string& path, std::string cause = {})
-        : Exception("Cannot open file " + path, std::move(cause)) {}
+        : Exception("Cannot open file " + path, path, std::move(cause)) {}
 };
 
 class EFCreateError : public Exception {
   public:
     explicit EFCreateError(const std::string& path, std::string cause = {})
-        : Exception("Cannot create file " + path, std::move(cause)) {}
+        : Exception("Cannot create file " + path, path, std::move(cause)) {}
 };
 
 class EReadError : public Exception {
   public:
-    explicit EReadError(const std::string& path = {}, const std::string& cause = {})
-        : Exception("Stream read error", fileAndCause(path, cause)) {}
+    explicit EReadError(const std::string& path = {}, std::string cause = {})
+        : Exception("Stream read error", path, std::move(cause)) {}
 };
 
 class EWriteError : public Exception {
   public:
-    explicit EWriteError(const std::string& path = {}, const std::string& cause = {})
-        : Exception("Stream write error", fileAndCause(path, cause)) {}
+    explicit EWriteError(const std::string& path = {}, std::string cause = {})
+        : Exception("Stream write error", path, std::move(cause)) {}
 };
 
 // A page with NUL bytes (UTF-16, binary) would be cut at the first NUL by the line split,
@@ -54,7 +51,8 @@ class EWriteError : public Exception {
 class ENulByteError : public Exception {
   public:
     explicit ENulByteError(const std::string& path)
-        : Exception("Cannot optimize file " + path + " (it holds NUL bytes)") {}
+        : Exception("Cannot optimize file " + path + " (it holds NUL bytes)", path,
+                    "it holds NUL bytes") {}
 };
 
 // A folder or drive that cannot be entered or read.
@@ -65,7 +63,7 @@ class EInOutError : public Exception {
     int code() const { return code_; }
 
   private:
-    EInOutError(int code, const std::string& text, std::string detail)
-        : Exception(text, std::move(detail)), code_(code) {}
+    EInOutError(int code, const std::string& text, std::string folder, std::string cause)
+        : Exception(text, std::move(folder), std::move(cause)), code_(code) {}
     int code_;
 };

@@ -1,5 +1,6 @@
 #include "ui/Unit1.h"
 
+#include "app/application_title.h"
 #include "app/dispatch.h"
 #include "app/message_box.h"
 #include "optimizer/batch_run.h"
@@ -65,7 +66,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
 
 void TForm1::setUpWindow() {
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QStringLiteral("Brisklet  ver 1.0"));
+    setWindowTitle(applicationTitle());
     // Fixed single border: a close box and a minimize button, no maximize.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |

@@ -35,26 +35,57 @@ TEST(Cli, FilterModeRefusesNulBytes) {
     const ProcessResult result = runCliTool({"-"}, std::string("a\0b", 3));
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, "Cannot optimize file - (it holds NUL bytes)\n");
+    EXPECT_EQ(result.err, "brisklet-cli: -: it holds NUL bytes\n");
 }
 
-TEST(Cli, UsageErrorsExitWithTwo) {
-    for (const std::vector<std::string>& arguments :
-         {std::vector<std::string>{}, {"--bogus", "x"}, {"--mask"}, {"-z", "x"}, {"-q"}}) {
-        const ProcessResult result = runCliTool(arguments);
-        EXPECT_EQ(result.exitCode, 2) << testing::PrintToString(arguments);
-        EXPECT_NE(result.err.find("Usage: brisklet-cli"), std::string::npos);
+TEST(Cli, UsageErrorsSayWhatInOneLineAndExitWithTwo) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{}, "no PATH given"},
+        {{"-q"}, "no PATH given"},
+        {{"--bogus", "x"}, "unrecognized option '--bogus'"},
+        {{"-z", "x"}, "invalid option -- 'z'"},
+        {{"-rz", "x"}, "invalid option -- 'z'"},
+        {{"x", "--mask"}, "option '--mask' requires a value"},
+        {{"--check", "-n", "x"}, "--check and --dry-run cannot be used together"},
+    };
+    for (const Case& c : cases) {
+        const ProcessResult result = runCliTool(c.arguments);
+        EXPECT_EQ(result.exitCode, 2) << testing::PrintToString(c.arguments);
+        EXPECT_EQ(result.err, "brisklet-cli: " + c.message + "\nTry 'brisklet-cli --help'.\n");
         EXPECT_EQ(result.out, "");
     }
 }
 
-TEST(Cli, HelpAndVersion) {
-    const ProcessResult help = runCliTool({"--help"});
-    EXPECT_EQ(help.exitCode, 0);
-    EXPECT_EQ(help.out.rfind("Usage: brisklet-cli", 0), 0u);
-    const ProcessResult version = runCliTool({"--version"});
-    EXPECT_EQ(version.exitCode, 0);
-    EXPECT_EQ(version.out, "brisklet-cli 1.0\n");
+TEST(Cli, HelpAndVersionLongAndShort) {
+    for (const char* help : {"--help", "-h"}) {
+        const ProcessResult result = runCliTool({help});
+        EXPECT_EQ(result.exitCode, 0);
+        EXPECT_EQ(result.out.rfind("Usage: brisklet-cli", 0), 0u);
+    }
+    for (const char* version : {"--version", "-V"}) {
+        const ProcessResult result = runCliTool({version});
+        EXPECT_EQ(result.exitCode, 0);
+        EXPECT_EQ(result.out, "brisklet-cli 1.0\n");
+    }
+}
+
+// Standard output that cannot be written (a full disk, here /dev/full) fails the run.
+TEST(Cli, AReportThatCannotBeWrittenFailsTheRun) {
+    const TempFolder folder;
+    folder.write("a.htm", page);
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"-n", folder.path()}, {"-"}}) {
+        const ProcessResult result =
+            runProcess({"/bin/sh", "-c", "exec \"$0\" \"$@\" >/dev/full", BRISKLET_CLI,
+                        arguments[0], arguments.size() > 1 ? arguments[1] : "-"},
+                       page);
+        EXPECT_EQ(result.exitCode, 1) << testing::PrintToString(arguments);
+        EXPECT_NE(result.err.find("No space left on device"), std::string::npos) << result.err;
+    }
 }
 
 class CliFolder : public testing::Test {
@@ -109,6 +140,40 @@ TEST_F(CliFolder, ARunOverOptimizedPagesLeavesThemAlone) {
     }
 }
 
+// Short options bundle, long ones take their value after "=" or as the next word, and
+// options may follow the paths.
+TEST_F(CliFolder, OptionsAsGnuToolsTakeThem) {
+    const std::string a = folder.write("a.htm", page);
+    const std::string txt = folder.write("b.txt", page);
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"-qn", "--mask=*.txt", folder.path()},
+          {folder.path(), "-nq", "--mask", "*.txt"}}) {
+        const ProcessResult result = runCliTool(arguments);
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(readBytes(txt), page);
+    }
+    EXPECT_EQ(runCliTool({"-q", "--mask=*.txt", folder.path()}).exitCode, 0);
+    EXPECT_NE(readBytes(txt), page);
+    EXPECT_EQ(readBytes(a), page);
+}
+
+// A check writes nothing, names the pages a run would change, and says by its status
+// whether there are any.
+TEST_F(CliFolder, ACheckListsThePagesThatWouldChange) {
+    const std::string done = folder.write("done.htm", "<p>\r\nx\r\n</p>\r\n");
+    const std::string todo = folder.write("todo.htm", page);
+    const ProcessResult first = runCliTool({"--check", folder.path()});
+    EXPECT_EQ(first.exitCode, 1);
+    EXPECT_EQ(first.out, todo + "\n");
+    EXPECT_EQ(readBytes(todo), page);
+    EXPECT_EQ(runCliTool({"-q", "--check", folder.path()}).out, "");
+    EXPECT_EQ(runCliTool({"--check", done}).exitCode, 0);
+    EXPECT_EQ(runCliTool({"--check", done}).out, "");
+    const ProcessResult missing = runCliTool({"--check", folder.file("gone.htm")});
+    EXPECT_EQ(missing.exitCode, 2);
+}
+
 TEST_F(CliFolder, QuietPrintsNothing) {
     const std::string a = folder.write("a.htm", page);
     const ProcessResult result = runCliTool({"-q", a});
@@ -124,8 +189,8 @@ TEST_F(CliFolder, GoesOnAfterAFailedFileAndExitsWithOne) {
     const std::string missing = folder.file("missing.htm");
     const ProcessResult result = runCliTool({"-q", missing, folder.path()});
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(result.err, "Cannot open file " + missing + ".\nCannot create file " + a +
-                              ": it is read-only.\n");
+    EXPECT_EQ(result.err, "brisklet-cli: " + missing + ": No such file or directory\n" +
+                              "brisklet-cli: " + a + ": it is read-only\n");
     EXPECT_EQ(readBytes(a), page);
     EXPECT_EQ(readBytes(b), "<p>\r\n\r\nx\r\n</p>\r\n");
 }

@@ -106,15 +106,14 @@ TEST_F(HostileContent, GarbageWithNulIsRefusedAndKept) {
     const std::string next = folder.write("next.htm", page);
     const ProcessResult result = runCliTool({"-q", folder.path()});
     EXPECT_EQ(result.exitCode, 1);
-    // A text that ends in ")" gets no full stop.
-    EXPECT_EQ(result.err, "Cannot optimize file " + path + " (it holds NUL bytes)\n");
+    EXPECT_EQ(result.err, "brisklet-cli: " + path + ": it holds NUL bytes\n");
     EXPECT_TRUE(readBytes(path) == bytes);
     EXPECT_EQ(readBytes(next), optimizedPage);
 
     const ProcessResult filter = runCliTool({"-"}, bytes);
     EXPECT_EQ(filter.exitCode, 1);
     EXPECT_EQ(filter.out, "");
-    EXPECT_EQ(filter.err, "Cannot optimize file - (it holds NUL bytes)\n");
+    EXPECT_EQ(filter.err, "brisklet-cli: -: it holds NUL bytes\n");
 }
 
 // Gigabytes that are all NUL bytes, and no room on any disk: refused at the first piece read.
@@ -124,7 +123,7 @@ TEST_F(HostileContent, AHugeSparseFileOfNulBytesIsRefusedAtOnce) {
     ASSERT_EQ(::truncate(path.c_str(), off_t(3) << 30), 0);
     const ProcessResult result = runCliTool({"-q", path});
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(result.err, "Cannot optimize file " + path + " (it holds NUL bytes)\n");
+    EXPECT_EQ(result.err, "brisklet-cli: " + path + ": it holds NUL bytes\n");
     // Far below the file's 3 GiB (room for it is only reserved, never written), with margin
     // for a sanitizer's shadow of that reservation.
     EXPECT_LT(result.peakMemoryKib, 1024 * 1024);
@@ -153,7 +152,7 @@ TEST_F(HostileContent, PagesDeeperThanAPathCanNameAreReported) {
     const ProcessResult result = runCliTool({"-q", "-r", folder.path()});
 
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_NE(result.err.find(": File name too long.\n"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find(": File name too long\n"), std::string::npos) << result.err;
     EXPECT_EQ(readBytes(shallow), optimizedPage);
     // The tree is deeper than the folder's own clean-up can reach.
     runProcess({"/bin/rm", "-rf", folder.path() + "/" + level});

@@ -83,7 +83,7 @@ TEST_F(TwoUsers, RootRefusesALinkThatAnotherUserPlanted) {
 
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.err,
-              "Cannot create file " + planted + ": a link leads to a file of another owner.\n");
+              "brisklet-cli: " + planted + ": a link leads to a file of another owner\n");
     EXPECT_EQ(readBytes(config), page);
     EXPECT_TRUE(S_ISLNK(statusOf(planted).st_mode));
     EXPECT_EQ(readBytes(own), optimizedPage);
@@ -105,7 +105,7 @@ TEST_F(TwoUsers, AUserIsNotTurnedAgainstTheirOwnFiles) {
     const ProcessResult attacked = runCliToolAs(bob, {"-q", alices});
     EXPECT_EQ(attacked.exitCode, 1);
     EXPECT_EQ(attacked.err,
-              "Cannot create file " + planted + ": a link leads to a file of another owner.\n");
+              "brisklet-cli: " + planted + ": a link leads to a file of another owner\n");
     EXPECT_EQ(readBytes(scriptPath), script);
 
     const std::string target = writeOwned(bobs + "/page.htm", page, 0644, bob.uid(), bob.gid());

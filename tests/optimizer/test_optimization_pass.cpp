@@ -229,7 +229,7 @@ TEST_F(OptimizationPass, FailedWriteKeepsTheOldContent) {
         ::setrlimit(RLIMIT_FSIZE, &limit);
     });
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(result.err, "Stream write error: " + path + ": File too large.\n");
+    EXPECT_EQ(result.err, "brisklet-cli: " + path + ": File too large\n");
     EXPECT_EQ(readBytes(path), original);
     EXPECT_EQ(namesIn(folder.path()), (std::set<std::string>{".", "..", "big.htm"}));
 }

@@ -59,7 +59,8 @@ TEST(FullDisk, AGrowingPageFailsBeforeItIsTouched) {
             runOptimizationPass(list, path, {.trim = false, .emptyLines = false});
             ADD_FAILURE() << "the page was saved";
         } catch (const EWriteError& error) {
-            EXPECT_EQ(error.detail(), path + ": No space left on device");
+            EXPECT_EQ(error.path(), path);
+            EXPECT_EQ(error.cause(), "No space left on device");
         }
         EXPECT_EQ(readBytes(path), page);
         EXPECT_EQ(namesIn(disk.path()), names);
