@@ -46,8 +46,7 @@ int showPage(int argc, char** argv, const std::string& path) {
     qsizetype lines = 0;
     qsizetype wrapped = 0;
     const double load = seconds([&] {
-        const std::string bytes = readWholeFile(path);
-        view.setBytes(QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size())));
+        view.takeBytes(readWholeFile(path));
         lines = view.lineCount();
         QApplication::processEvents();
         view.grab();
