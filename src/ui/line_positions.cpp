@@ -10,9 +10,8 @@ LinePositions::LinePositions(const ViewText& text, const CharAdvances& advances)
         if (i % spacing == 0)
             kept_.push_back(x);
         const auto byte = static_cast<unsigned char>(bytes[i]);
-        if (byte == '\r') {
+        if (byte == '\n') {
             widest_ = std::max(widest_, x);
-        } else if (byte == '\n') {
             x = 0;
         } else {
             x = advances.after(byte, x);

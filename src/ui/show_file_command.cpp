@@ -17,9 +17,7 @@ void TForm1::TBut_TextClick() {
     // viewer is left naming it, empty, with the labels of the file it showed before.
     Form3->setWindowTitle(QStringLiteral("Просмотр файла - ") + fileNameText(path));
     Form3->REdit->clear();
-    const std::string bytes = readWholeFile(path);
-    Form3->REdit->setBytes(
-        QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    Form3->REdit->takeBytes(readWholeFile(path));
     Form3->showSize();
     Form3->showLineCount();
     // A viewer already shown is left where it lies, behind other windows or not.

@@ -42,11 +42,15 @@ void TextView::clear() {
 }
 
 void TextView::setBytes(const QByteArray& raw) {
-    takeText(ViewText::fromFileBytes(std::string_view(raw.constData(), raw.size())));
+    takeBytes(raw.toStdString());
+}
+
+void TextView::takeBytes(std::string raw) {
+    takeText(ViewText::fromFileBytes(std::move(raw)));
 }
 
 qsizetype TextView::textLength() const {
-    return static_cast<qsizetype>(text_.size());
+    return static_cast<qsizetype>(text_.length());
 }
 
 qsizetype TextView::lineCount() {
@@ -55,7 +59,7 @@ qsizetype TextView::lineCount() {
     if (!isVisible())
         settleGeometry();
     ensureLayout();
-    return static_cast<qsizetype>(wrapStarts_.size());
+    return static_cast<qsizetype>(wrapLines_.count());
 }
 
 bool TextView::lastLineEmpty() const {
@@ -77,15 +81,17 @@ int TextView::wrapWidth() {
 }
 
 QString TextView::selectedText() const {
+    return heldSelection().replace(QChar(u'\n'), QLatin1String("\r\n"));
+}
+
+QString TextView::heldSelection() const {
     return decode(std::min(anchor_, caret_), std::max(anchor_, caret_));
 }
 
 void TextView::copy() const {
-    // The text holds every line break as CR LF; pasted into a terminal or an editor here,
-    // the CR would show as a stray ^M.
+    // The held LF is what terminals and editors here expect; a CR would show as a stray ^M.
     if (anchor_ != caret_)
-        QApplication::clipboard()->setText(
-            selectedText().replace(QLatin1String("\r\n"), QLatin1String("\n")));
+        QApplication::clipboard()->setText(heldSelection());
 }
 
 void TextView::selectAll() {
@@ -126,7 +132,7 @@ void TextView::takeText(ViewText text) {
 
 // A new text or a new wrap mode: the lines are laid out anew and the view shows the start.
 void TextView::layOutFromTheStart() {
-    wrapStarts_ = {};
+    wrapLines_ = {};
     laidOutFor_ = QSize();
     ensureLayout();
     updateScrollBars();
@@ -200,12 +206,11 @@ void TextView::ensureLayout() {
     const auto rows = static_cast<std::size_t>(std::max(1, area.height() / lineHeight_));
     const int full = std::max(1, area.width() - 2 * margin);
     wrapWidth_ = full;
-    wrapStarts_ = displayLineStarts(text_, advances_, full, rows);
-    if (wrapStarts_.size() > rows) {
+    wrapLines_ = DisplayLines(text_, advances_, full, rows);
+    if (wrapLines_.count() > rows) {
         wrapWidth_ = std::max(1, full - scrollBarWidth());
-        wrapStarts_ = displayLineStarts(text_, advances_, wrapWidth_);
+        wrapLines_ = DisplayLines(text_, advances_, wrapWidth_);
     }
-    wrapStarts_.shrink_to_fit();
 }
 
 void TextView::updateScrollBars() {
@@ -222,28 +227,24 @@ void TextView::updateScrollBars() {
     horizontal->setSingleStep(std::max(1, 2 * lineHeight_));
 }
 
-const std::vector<std::size_t>& TextView::displayStarts() const {
-    return wrap_ ? wrapStarts_ : text_.lineStarts();
+std::size_t TextView::displayLineCount() const {
+    return wrap_ ? wrapLines_.count() : text_.lineCount();
 }
 
 std::size_t TextView::displayLineOf(std::size_t pos) const {
-    const std::vector<std::size_t>& starts = displayStarts();
-    const auto after = std::upper_bound(starts.begin(), starts.end(), pos);
-    return static_cast<std::size_t>(after - starts.begin()) - 1;
+    return wrap_ ? wrapLines_.lineOf(text_, advances_, pos) : text_.lineOf(pos);
 }
 
 TextView::Span TextView::span(std::size_t displayLine) const {
-    const std::vector<std::size_t>& starts = displayStarts();
-    const std::size_t begin = starts[displayLine];
-    const std::size_t lineEnd = text_.lineEnd(text_.lineOf(begin));
-    if (displayLine + 1 < starts.size())
-        return {begin, std::min(starts[displayLine + 1], lineEnd)};
-    return {begin, lineEnd};
+    if (!wrap_)
+        return {text_.lineStart(displayLine), text_.lineEnd(displayLine)};
+    const std::size_t begin = wrapLines_.start(text_, advances_, displayLine);
+    return {begin, wrapEnd(text_.bytes(), begin, advances_, wrapWidth_)};
 }
 
 bool TextView::endsLine(std::size_t displayLine) const {
-    const Span s = span(displayLine);
-    return s.end == text_.lineEnd(text_.lineOf(s.begin));
+    const std::size_t end = span(displayLine).end;
+    return end == text_.size() || text_.bytes()[end] == '\n';
 }
 
 LinePositions::Point TextView::pointBefore(std::size_t displayLine, double x) const {

@@ -2,6 +2,7 @@
 
 #include "ui/char_advances.h"
 #include "ui/line_positions.h"
+#include "ui/line_wrap.h"
 #include "ui/view_text.h"
 
 #include <QAbstractScrollArea>
@@ -9,13 +10,14 @@
 #include <QStringDecoder>
 #include <array>
 #include <cstddef>
-#include <vector>
+#include <string>
 
 class QPainter;
 
 // A read-only view of a code page 1251 text that stays quick for pages of tens of
-// megabytes and for a whole page on one line: it holds the bytes once with an index of
-// line starts, decodes and draws only what is visible, and wraps and measures lines by
+// megabytes, for a whole page on one line and for a page of nothing but line breaks: it
+// holds the bytes once, each line break as one LF, with sparse indexes of lines and
+// display lines, decodes and draws only what is visible, and wraps and measures lines by
 // summing per-character advances instead of laying text out.
 //
 // Keys that the view does not use are left to the window, among them Enter, Escape,
@@ -30,11 +32,13 @@ class TextView : public QAbstractScrollArea {
     // Empties the text: one empty line.
     void clear();
     // Takes the bytes of a file as code page 1251 text: CR LF, a lone CR and a lone LF are
-    // each one line break, held as CR LF; a NUL byte shows as U+2400. Shows the text from
-    // its start, caret at the start, nothing selected.
+    // each one line break, which counts, reads back and is selected as CR LF; a NUL byte
+    // shows as U+2400. Shows the text from its start, caret at the start, nothing selected.
     void setBytes(const QByteArray& raw);
+    // The same for bytes that the caller gives away: they become the text without a copy.
+    void takeBytes(std::string raw);
 
-    // The length of the text as held, each line break counting two.
+    // The length of the text, each line break counting two.
     qsizetype textLength() const;
     // Word wrap off: the lines between line breaks. Word wrap on: the display lines at the
     // width the view has in its window. While the view is hidden, it first lays out the
@@ -54,6 +58,7 @@ class TextView : public QAbstractScrollArea {
     // with word wrap off, the whole width inside the view.
     int wrapWidth();
 
+    // Each line break as the CR LF it counts as.
     QString selectedText() const;
     // Puts the selected text on the clipboard, each line break as the single LF that the
     // desktop's programs expect; with nothing selected, does nothing.
@@ -92,8 +97,7 @@ class TextView : public QAbstractScrollArea {
     void ensureLayout();
     void layOutFromTheStart();
     void updateScrollBars();
-    const std::vector<std::size_t>& displayStarts() const;
-    std::size_t displayLineCount() const { return displayStarts().size(); }
+    std::size_t displayLineCount() const;
     std::size_t displayLineOf(std::size_t pos) const;
     Span span(std::size_t displayLine) const;
     bool endsLine(std::size_t displayLine) const;
@@ -103,6 +107,8 @@ class TextView : public QAbstractScrollArea {
     int visibleRows() const;
     int horizontalOffset() const;
     QString decode(std::size_t begin, std::size_t end) const;
+    // Each line break as the LF it is held as.
+    QString heldSelection() const;
     void resetPosition();
 
     // text_view_input.cpp: caret and selection
@@ -135,8 +141,8 @@ class TextView : public QAbstractScrollArea {
     int ascent_ = 0;
     LinePositions positions_;
 
-    std::vector<std::size_t> wrapStarts_;
-    QSize laidOutFor_; // the predicted viewport size wrapStarts_ was made for
+    DisplayLines wrapLines_;
+    QSize laidOutFor_; // the predicted viewport size wrapLines_ was made for
     int wrapWidth_ = 0;
 
     std::size_t anchor_ = 0;

@@ -61,18 +61,13 @@ bool TextView::moveByKey(QKeyEvent* event) {
     }
 }
 
+// A line break is one held byte, so a step over it is a step of one.
 std::size_t TextView::stepLeft(std::size_t pos) const {
-    if (pos == 0)
-        return 0;
-    const std::size_t line = text_.lineOf(pos);
-    return pos == text_.lineStart(line) ? text_.lineEnd(line - 1) : pos - 1;
+    return pos == 0 ? 0 : pos - 1;
 }
 
 std::size_t TextView::stepRight(std::size_t pos) const {
-    if (pos >= text_.size())
-        return text_.size();
-    const std::size_t line = text_.lineOf(pos);
-    return pos == text_.lineEnd(line) ? text_.lineStart(line + 1) : pos + 1;
+    return std::min(pos + 1, text_.size());
 }
 
 std::size_t TextView::lineHome(std::size_t pos) const {

@@ -2,32 +2,42 @@
 
 #include <cstddef>
 #include <string>
-#include <string_view>
 #include <vector>
 
-// The text as the viewer holds it: one byte for each character of code page 1251, every
-// line break stored as CR LF whatever the file used, and where each line starts. A position
-// is a byte offset, so the length of the text counts each line break as two characters.
+// The text as the viewer holds it: one byte for each character of code page 1251 and one
+// LF for each line break, whatever the file used. A position is an offset into these
+// bytes; the length that the viewer reports counts each line break as the two characters
+// CR LF, which is what the viewer shows it as.
+//
+// A page of nothing but line breaks has as many lines as bytes, so no start of a line is
+// kept: the number of line breaks before every `blockSize`-th byte is, and a line is found
+// by a binary search over those counts and a walk of at most one block.
 class ViewText {
   public:
-    ViewText() = default; // one empty line
+    ViewText(); // one empty line
 
-    // CR LF, a lone CR and a lone LF each become one CR LF, so LF CR gives two line
+    // CR LF, a lone CR and a lone LF each become one LF, in place, so LF CR gives two line
     // breaks; every other byte, NUL included, stays as it is.
-    static ViewText fromFileBytes(std::string_view raw);
+    static ViewText fromFileBytes(std::string raw);
 
     const std::string& bytes() const { return bytes_; }
     std::size_t size() const { return bytes_.size(); }
+    // Each line break counted as CR LF.
+    std::size_t length() const { return bytes_.size() + breaks_; }
 
-    std::size_t lineCount() const { return starts_.size(); }
-    const std::vector<std::size_t>& lineStarts() const { return starts_; }
-    std::size_t lineStart(std::size_t line) const { return starts_[line]; }
-    // Where the line's CR LF begins, or the end of the text for the last line.
+    std::size_t lineCount() const { return breaks_ + 1; }
+    std::size_t lineStart(std::size_t line) const;
+    // Where the line's LF is, or the end of the text for the last line.
     std::size_t lineEnd(std::size_t line) const;
-    // The line that holds pos; a position between a line's CR and LF is never asked for.
+    // The line that holds pos; its LF belongs to it.
     std::size_t lineOf(std::size_t pos) const;
 
   private:
+    static constexpr std::size_t blockSize = 4096;
+
+    void countBreaks();
+
     std::string bytes_;
-    std::vector<std::size_t> starts_{0};
+    std::vector<std::size_t> breaksBefore_; // line breaks before byte k * blockSize
+    std::size_t breaks_ = 0;
 };

@@ -2,6 +2,7 @@
 #include "ui/line_wrap.h"
 #include "ui/view_text.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <random>
 
@@ -33,7 +34,9 @@ const WrapCase wrapCases[] = {
     {"at least one character per line", "abc", 0.5, {0, 1, 2}},
     {"a tab moves to its stop", "a\tbc de", 6, {0, 5}},
     {"empty text", "", 10, {0}},
-    {"each line wraps on its own", "abcd ef\r\n\r\nxy", 5, {0, 5, 9, 11}},
+    {"each line wraps on its own", "abcd ef\r\n\r\nxy", 5, {0, 5, 8, 9}},
+    {"blanks before a line break stay on its line", "ab   \ncd", 3, {0, 6}},
+    {"a line break at the end leaves an empty line", "abcd\r", 2, {0, 2, 5}},
 };
 
 std::string escaped(const std::string& text) {
@@ -46,23 +49,152 @@ std::string escaped(const std::string& text) {
     return out;
 }
 
+std::vector<std::size_t> startsOf(const DisplayLines& lines, const ViewText& text,
+                                  const CharAdvances& advances) {
+    std::vector<std::size_t> starts;
+    for (std::size_t line = 0; line < lines.count(); ++line)
+        starts.push_back(lines.start(text, advances, line));
+    return starts;
+}
+
 TEST(LineWrap, Table) {
     const CharAdvances advances = unitAdvances();
     for (const WrapCase& c : wrapCases) {
         const ViewText text = ViewText::fromFileBytes(c.text);
-        EXPECT_EQ(displayLineStarts(text, advances, c.width), c.starts)
+        EXPECT_EQ(startsOf(DisplayLines(text, advances, c.width), text, advances), c.starts)
             << c.name << ": \"" << escaped(c.text) << "\" at width " << c.width;
     }
 }
 
 TEST(LineWrap, StopsAfterMoreThanMaxLines) {
     const ViewText text = ViewText::fromFileBytes(std::string(100, 'a'));
-    EXPECT_EQ(displayLineStarts(text, unitAdvances(), 10, 3).size(), 4u);
-    EXPECT_EQ(displayLineStarts(text, unitAdvances(), 10).size(), 10u);
+    EXPECT_EQ(DisplayLines(text, unitAdvances(), 10, 3).count(), 4u);
+    EXPECT_EQ(DisplayLines(text, unitAdvances(), 10).count(), 10u);
+}
+
+CharAdvances unevenAdvances() {
+    CharAdvances advances;
+    for (int b = 0; b < 256; ++b)
+        advances.ofByte[b] = 1 + (b % 7) * 0.25;
+    advances.tabStop = 8;
+    return advances;
+}
+
+struct BreakCase {
+    const char* name;
+    std::string raw;
+    std::string held;
+    std::size_t length;
+};
+
+const BreakCase breakCases[] = {
+    {"empty", "", "", 0},
+    {"CR LF", "a\r\nb", "a\nb", 4},
+    {"lone LF", "a\nb", "a\nb", 4},
+    {"lone CR", "a\rb", "a\nb", 4},
+    {"LF CR is two breaks", "a\n\rb", "a\n\nb", 6},
+    {"CR, CR LF, LF", "\r\r\n\n", "\n\n\n", 6},
+    {"CR at the end", "ab\r", "ab\n", 4},
+    {"CR LF at the end", "ab\r\n", "ab\n", 4},
+    {"CR CR LF", "a\r\r\nb", "a\n\nb", 6},
+    {"NUL stays", std::string("a\0\r\n\0", 5), std::string("a\0\n\0", 4), 5},
+};
+
+TEST(ViewText, EachLineBreakIsHeldAsOneLfAndCountsTwo) {
+    for (const BreakCase& c : breakCases) {
+        const ViewText text = ViewText::fromFileBytes(c.raw);
+        EXPECT_EQ(text.bytes(), c.held) << c.name << ": \"" << escaped(c.raw) << "\"";
+        EXPECT_EQ(text.length(), c.length) << c.name;
+        EXPECT_EQ(text.lineCount(),
+                  static_cast<std::size_t>(std::count(c.held.begin(), c.held.end(), '\n')) + 1)
+            << c.name;
+    }
+}
+
+// Runs of empty lines, short lines and lines longer than a block of the line index, words
+// of six letters, each line
+// ended by CR LF, a lone CR or a lone LF; gives the raw bytes and the start of every line
+// as held.
+std::string randomLines(unsigned seed, std::vector<std::size_t>& starts) {
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> kind(0, 9);
+    std::uniform_int_distribution<int> shortLength(1, 200);
+    std::uniform_int_distribution<int> longLength(4000, 13000);
+    // A lone CR is followed by a CR LF, never by an LF that would join it.
+    const char* const breaks[] = {"\r\n", "\n", "\r"};
+    std::string raw;
+    std::size_t held = 0;
+    starts = {0};
+    for (int line = 0; line < 3000; ++line) {
+        const int k = kind(random);
+        const int length = k < 5 ? 0 : k < 9 ? shortLength(random) : longLength(random);
+        for (int i = 0; i < length; ++i)
+            raw += i % 7 == 6 ? ' ' : static_cast<char>('a' + line % 26);
+        raw += breaks[line % 3];
+        held += static_cast<std::size_t>(length) + 1;
+        starts.push_back(held);
+    }
+    return raw;
+}
+
+// Every line start and block boundary with its neighbours, and positions in between.
+std::vector<std::size_t> positionsToCheck(std::size_t size,
+                                          const std::vector<std::size_t>& starts) {
+    std::vector<std::size_t> positions;
+    for (std::size_t pos = 0; pos <= size; pos += 61)
+        positions.push_back(pos);
+    std::vector<std::size_t> edges = starts;
+    for (std::size_t block = 0; block <= size; block += 4096)
+        edges.push_back(block);
+    for (const std::size_t edge : edges)
+        for (std::size_t pos = edge == 0 ? 0 : edge - 1; pos <= std::min(edge + 1, size); ++pos)
+            positions.push_back(pos);
+    return positions;
+}
+
+std::size_t lineHolding(const std::vector<std::size_t>& starts, std::size_t pos) {
+    return static_cast<std::size_t>(std::upper_bound(starts.begin(), starts.end(), pos) -
+                                    starts.begin()) -
+           1;
+}
+
+TEST(ViewText, FindsEveryLineAndTheLineOfEveryPosition) {
+    for (unsigned seed = 1; seed <= 3; ++seed) {
+        std::vector<std::size_t> starts;
+        const ViewText text = ViewText::fromFileBytes(randomLines(seed, starts));
+        ASSERT_EQ(text.lineCount(), starts.size()) << "seed " << seed;
+        ASSERT_EQ(text.size(), starts.back()) << "seed " << seed;
+        for (const std::size_t pos : positionsToCheck(text.size(), starts))
+            ASSERT_EQ(text.lineOf(pos), lineHolding(starts, pos))
+                << "seed " << seed << " pos " << pos;
+        for (std::size_t line = 0; line < starts.size(); ++line) {
+            ASSERT_EQ(text.lineStart(line), starts[line]) << "seed " << seed << " line " << line;
+            const std::size_t end = line + 1 < starts.size() ? starts[line + 1] - 1 : text.size();
+            ASSERT_EQ(text.lineEnd(line), end) << "seed " << seed << " line " << line;
+        }
+    }
+}
+
+// A display line after the last kept one, in the middle and at the end of a kept run:
+// each is found again by wrapping on from the start of its run, as the whole text was.
+TEST(DisplayLines, FindsEveryDisplayLineAndTheLineOfEveryPosition) {
+    const CharAdvances advances = unevenAdvances();
+    std::vector<std::size_t> unused;
+    const ViewText text = ViewText::fromFileBytes(randomLines(4, unused));
+    const double width = 90;
+    std::vector<std::size_t> starts{0};
+    for (std::size_t end = wrapEnd(text.bytes(), 0, advances, width); end < text.size();
+         end = wrapEnd(text.bytes(), starts.back(), advances, width))
+        starts.push_back(text.bytes()[end] == '\n' ? end + 1 : end);
+    const DisplayLines lines(text, advances, width);
+    ASSERT_GT(starts.size(), 1000u);
+    ASSERT_EQ(startsOf(lines, text, advances), starts);
+    for (const std::size_t pos : positionsToCheck(text.size(), starts))
+        ASSERT_EQ(lines.lineOf(text, advances, pos), lineHolding(starts, pos)) << "pos " << pos;
 }
 
 // Lines of random lengths around the spacing of the kept points, with tabs, so that kept
-// points fall at line starts, inside lines and on CR LF.
+// points fall at line starts, inside lines and on line breaks.
 ViewText randomText(unsigned seed) {
     std::mt19937 random(seed);
     std::uniform_int_distribution<int> length(0, 9000);
@@ -76,14 +208,6 @@ ViewText randomText(unsigned seed) {
         raw += "\r\n";
     }
     return ViewText::fromFileBytes(raw);
-}
-
-CharAdvances unevenAdvances() {
-    CharAdvances advances;
-    for (int b = 0; b < 256; ++b)
-        advances.ofByte[b] = 1 + (b % 7) * 0.25;
-    advances.tabStop = 8;
-    return advances;
 }
 
 TEST(LinePositions, XOfEveryPositionIsTheSumFromTheLineStart) {
