@@ -131,7 +131,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     QApplication app(argc, argv);
-    const std::string parent = QDir(QString::fromStdString(work)).canonicalPath().toStdString() + "/folder-bench";
+    const std::string parent =
+        QDir(QString::fromStdString(work)).canonicalPath().toStdString() + "/folder-bench";
     const std::string folder = parent + "/pages";
     writePages(folder, pages);
     const int listed = pages - pages / 4;
@@ -148,7 +149,8 @@ int main(int argc, char** argv) {
     printRow("main window shown and painted", window);
     printRow("opened by a double click + paint", doubleClick);
     const double floor = *std::max_element(listing.begin(), listing.end());
-    for (const auto& [name, times] : {std::pair{"window", &window}, {"double click", &doubleClick}}) {
+    for (const auto& [name, times] :
+         {std::pair{"window", &window}, {"double click", &doubleClick}}) {
         const double worst = *std::max_element(times->begin(), times->end());
         std::printf("Summary: %-12s worst %.3f s, ls -l worst %.3f s  %s\n", name, worst, floor,
                     worst <= floor ? "PASS" : "MISS");
