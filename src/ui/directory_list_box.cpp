@@ -80,7 +80,10 @@ void DirectoryListBox::rebuild(const std::vector<std::string>& subfolders) {
 
 void DirectoryListBox::addLine(const std::string& path, const std::string& name, const QIcon& icon,
                                int level) {
-    auto* line = new QListWidgetItem(icon, fileNameText(name), this);
+    // Made apart and then added: a line made with the list as its parent searches every
+    // line before it, which makes a folder of many subfolders cost the square of their number.
+    auto* line = new QListWidgetItem(icon, fileNameText(name));
     line->setData(pathRole, bytesOf(path));
     line->setData(LineDelegate::indentRole, level);
+    addItem(line);
 }

@@ -1,14 +1,17 @@
 #pragma once
 
-#include <QListWidget>
+#include <QItemSelectionModel>
+#include <QListView>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+class FileNameModel;
+
 // The file list: the names of the current folder's files that match the mask, sorted,
 // at most one selected. Every reading leaves none selected.
-class FileListBox : public QListWidget {
+class FileListBox : public QListView {
     Q_OBJECT
 
   public:
@@ -33,11 +36,19 @@ class FileListBox : public QListWidget {
     // The selected entry's name, or the empty text when no entry is selected.
     std::string selectedName() const;
 
+    int count() const;
+    // The row of the keyboard cursor, also when it stands on no selected entry; -1 when
+    // there is none.
+    int currentRow() const;
+    // Moves the keyboard cursor to the row and scrolls it into view; by default that entry
+    // becomes the one selected.
+    void setCurrentRow(
+        int row, QItemSelectionModel::SelectionFlags command = QItemSelectionModel::ClearAndSelect);
+
     void setReader(Reader reader) { reader_ = std::move(reader); }
 
   private:
-    void showNames(const std::vector<std::string>& names);
-
+    FileNameModel* names_;
     Reader reader_;
     std::string folder_;
     std::string mask_;

@@ -87,7 +87,7 @@ class TestBatchRun : public QObject {
         QTest::mouseClick(form->TBut_All, Qt::LeftButton);
         QCOMPARE(readBytes(folder.file("a.htm")), onePass);
         QCOMPARE(form->SelectedFile(), std::string());
-        QCOMPARE(form->FLBox->selectedItems().size(), 0);
+        QCOMPARE(form->FLBox->selectionModel()->selectedIndexes().size(), 0);
         QCOMPARE(form->Lab_Count->text(), countBefore);
         QCOMPARE(form->Tag, 0);
         QVERIFY(allEnabled(*form));
@@ -132,7 +132,8 @@ class TestBatchRun : public QObject {
         closeNextMessageBox(&box, [&] {
             enabledWhileShown = allEnabled(*form);
             tagWhileShown = form->Tag;
-            selectedWhileShown = static_cast<int>(form->FLBox->selectedItems().size());
+            selectedWhileShown =
+                static_cast<int>(form->FLBox->selectionModel()->selectedIndexes().size());
             busyWhileShown = QApplication::overrideCursor() != nullptr;
         });
         QTest::mouseClick(form->TBut_All, Qt::LeftButton);

@@ -3,10 +3,10 @@
 #include "ui/Unit1.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QDir>
-#include <QListWidget>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTest>
@@ -82,9 +82,10 @@ inline std::unique_ptr<TForm1> startedForm(const std::string& folder) {
     return form;
 }
 
-inline QStringList entries(const QListWidget* list) {
+inline QStringList entries(const QAbstractItemView* list) {
     QStringList names;
-    for (int i = 0; i < list->count(); ++i)
-        names << list->item(i)->text();
+    const QAbstractItemModel* lines = list->model();
+    for (int i = 0; i < lines->rowCount(); ++i)
+        names << lines->index(i, 0).data().toString();
     return names;
 }
