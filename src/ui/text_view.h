@@ -6,6 +6,8 @@
 #include "ui/view_text.h"
 
 #include <QAbstractScrollArea>
+#include <QBasicTimer>
+#include <QElapsedTimer>
 #include <QFont>
 #include <QStringDecoder>
 #include <array>
@@ -75,6 +77,7 @@ class TextView : public QAbstractScrollArea {
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
@@ -121,6 +124,9 @@ class TextView : public QAbstractScrollArea {
     void setCaret(std::size_t pos, bool extend, bool keepGoal = false);
     std::size_t posAtPoint(QPoint point) const;
     void selectWordAt(std::size_t pos);
+    bool isThirdClick(QPoint point) const;
+    void selectLineAt(std::size_t pos);
+    void offerPrimarySelection() const;
     void ensureCaretVisible();
 
     // text_view_paint.cpp
@@ -148,6 +154,11 @@ class TextView : public QAbstractScrollArea {
     std::size_t anchor_ = 0;
     std::size_t caret_ = 0;
     double goalX_ = -1; // where up and down aim, kept across a run of vertical moves
+    QElapsedTimer lastDoubleClick_;
+    QPoint doubleClickPoint_;
+    QBasicTimer autoScroll_; // runs while a selection is dragged past an edge
+    QPoint dragPoint_;
+    static constexpr int autoScrollInterval = 50;
 
     mutable QStringDecoder decoder_;
 };

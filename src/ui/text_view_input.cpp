@@ -1,5 +1,7 @@
 #include "ui/text_view.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -134,22 +136,73 @@ void TextView::mousePressEvent(QMouseEvent* event) {
         event->ignore();
         return;
     }
-    setCaret(posAtPoint(event->position().toPoint()), event->modifiers() & Qt::ShiftModifier);
+    const QPoint point = event->position().toPoint();
+    if (isThirdClick(point)) {
+        selectLineAt(posAtPoint(point));
+        return;
+    }
+    setCaret(posAtPoint(point), event->modifiers() & Qt::ShiftModifier);
 }
 
 void TextView::mouseMoveEvent(QMouseEvent* event) {
-    if (event->buttons() & Qt::LeftButton)
-        setCaret(posAtPoint(event->position().toPoint()), true);
+    if (!(event->buttons() & Qt::LeftButton))
+        return;
+    dragPoint_ = event->position().toPoint();
+    setCaret(posAtPoint(dragPoint_), true);
+    // Past an edge the view goes on scrolling, and selecting, while the mouse stays there.
+    if (viewport()->rect().contains(dragPoint_))
+        autoScroll_.stop();
+    else if (!autoScroll_.isActive())
+        autoScroll_.start(autoScrollInterval, this);
 }
 
 void TextView::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton)
+    if (event->button() != Qt::LeftButton) {
         event->ignore();
+        return;
+    }
+    autoScroll_.stop();
+    offerPrimarySelection();
 }
 
 void TextView::mouseDoubleClickEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton)
-        selectWordAt(posAtPoint(event->position().toPoint()));
+    if (event->button() != Qt::LeftButton)
+        return;
+    lastDoubleClick_.start();
+    doubleClickPoint_ = event->position().toPoint();
+    selectWordAt(posAtPoint(doubleClickPoint_));
+    offerPrimarySelection();
+}
+
+void TextView::timerEvent(QTimerEvent* event) {
+    if (event->timerId() != autoScroll_.timerId()) {
+        QAbstractScrollArea::timerEvent(event);
+        return;
+    }
+    setCaret(posAtPoint(dragPoint_), true);
+}
+
+// A press soon after a double click, where it was, is the third click of a triple click.
+bool TextView::isThirdClick(QPoint point) const {
+    return lastDoubleClick_.isValid() &&
+           lastDoubleClick_.elapsed() < QApplication::doubleClickInterval() &&
+           (point - doubleClickPoint_).manhattanLength() < QApplication::startDragDistance();
+}
+
+// The whole line that holds pos, with its line break.
+void TextView::selectLineAt(std::size_t pos) {
+    const std::size_t line = text_.lineOf(pos);
+    anchor_ = text_.lineStart(line);
+    const bool last = line + 1 == text_.lineCount();
+    setCaret(last ? text_.size() : text_.lineStart(line + 1), true);
+    offerPrimarySelection();
+}
+
+// On X11 a mouse selection is offered at once for a middle-click paste elsewhere.
+void TextView::offerPrimarySelection() const {
+    QClipboard* clipboard = QApplication::clipboard();
+    if (anchor_ != caret_ && clipboard->supportsSelection())
+        clipboard->setText(heldSelection(), QClipboard::Selection);
 }
 
 void TextView::selectWordAt(std::size_t pos) {

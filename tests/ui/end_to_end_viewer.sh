@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Clicks TBut_Text and checks that the viewer shows the first file, that it can be made far
+# Clicks TBut_Text and checks that the viewer shows the first file, that a double click
+# offers the word as the PRIMARY selection, that the viewer can be made far
 # smaller than its tool bar and keeps that size when it shows a file with longer numbers,
 # that Ctrl+Right in it steps to the next file of the main window's list and that Escape
 # hides it.
 set -euo pipefail
 source "$(dirname "$0")/e2e_lib.sh"
 
-printf '<p>first</p>\r\n' >"$folder/a.htm"
+printf 'alpha bravo\r\n' >"$folder/a.htm"
 head -c 3000000 /dev/zero | tr '\0' '\n' >"$folder/b.htm"
 
 start_program
@@ -15,6 +16,15 @@ find_window '^Просмотр файла - .*/a\.htm$'
 viewer=$found
 # Without a window manager, keys go where the last click was: into the text view.
 xdotool mousemove --window "$viewer" 100 60 click 1
+# A double click on a word selects it and offers it as the PRIMARY selection.
+xdotool mousemove --window "$viewer" 12 32 click --repeat 2 --delay 80 1
+primary=
+for _ in $(seq 50); do
+  primary=$(xclip -o -selection primary 2>/dev/null) || true
+  [ "$primary" = alpha ] && break
+  sleep 0.1
+done
+[ "$primary" = alpha ] || fail "the PRIMARY selection holds '$primary', not alpha"
 xdotool windowsize "$viewer" 160 90
 size_is() {
   for _ in $(seq 50); do

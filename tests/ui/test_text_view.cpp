@@ -85,6 +85,8 @@ class TestTextView : public QObject {
     void movesScrollTheCaretIntoView();
     void clickAfterScrollingALongLine();
     void mouseSelection();
+    void tripleClickSelectsTheLine();
+    void draggingPastAnEdgeScrolls();
     void windowKeysAreLeftToTheWindow_data();
     void windowKeysAreLeftToTheWindow();
     void windowShortcutWinsOverTheView();
@@ -409,6 +411,50 @@ void TestTextView::mouseSelection() {
     QTest::mouseRelease(view.viewport(), Qt::LeftButton, {},
                         QPoint(at(QStringLiteral("de")).x(), 3 * y));
     QCOMPARE(view.selectedText(), QStringLiteral("charlie\r\nde"));
+}
+
+void TestTextView::tripleClickSelectsTheLine() {
+    TextView view;
+    view.resize(400, 300);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.setBytes("alpha bravo\r\ncharlie\ndelta");
+    const int lineHeight = QFontMetrics(drawingFont(view)).lineSpacing();
+    for (const auto& [row, line] :
+         {std::pair{0, QStringLiteral("alpha bravo\r\n")}, std::pair{2, QStringLiteral("delta")}}) {
+        const QPoint point(20, row * lineHeight + lineHeight / 2);
+        QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, point);
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, point);
+        QCOMPARE(view.selectedText(), line);
+        // A click long after the double click is a click again.
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, point);
+        QCOMPARE(view.selectedText(), QString());
+    }
+}
+
+// The mouse held above the view while selecting: the view scrolls up, line by line, and
+// the selection grows with it, until the mouse comes back or is let go.
+void TestTextView::draggingPastAnEdgeScrolls() {
+    TextView view;
+    view.resize(300, 200);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QByteArray text;
+    for (int i = 0; i < 300; ++i)
+        text += "line " + QByteArray::number(i) + "\r\n";
+    view.setBytes(text);
+    QScrollBar* vertical = view.verticalScrollBar();
+    vertical->setValue(150);
+    QTest::mousePress(view.viewport(), Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::mouseMove(view.viewport(), QPoint(0, -30));
+    QTRY_VERIFY(vertical->value() < 140);
+    QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, QPoint(0, -30));
+    const int stopped = vertical->value();
+    QVERIFY(view.selectedText().startsWith(QStringLiteral("line ")));
+    QVERIFY(view.selectedText().contains(QStringLiteral("line 149\r\n")));
+    QTest::qWait(200);
+    QCOMPARE(vertical->value(), stopped);
 }
 
 void TestTextView::windowKeysAreLeftToTheWindow_data() {
