@@ -1,6 +1,7 @@
 #include "ui/text_view.h"
 
 #include "ui/line_wrap.h"
+#include "ui/text_view_accessible.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -25,6 +26,7 @@ int clampToInt(double value) {
 } // namespace
 
 TextView::TextView(QWidget* parent) : QAbstractScrollArea(parent), decoder_("windows-1251") {
+    installTextViewAccessibility();
     setFocusPolicy(Qt::StrongFocus);
     setContextMenuPolicy(Qt::CustomContextMenu);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);

@@ -82,6 +82,8 @@ class TextView : public QAbstractScrollArea {
     void focusOutEvent(QFocusEvent* event) override;
 
   private:
+    friend class TextViewAccessible;
+
     // Room left of the text and right of it where lines are wrapped.
     static constexpr int margin = 2;
 

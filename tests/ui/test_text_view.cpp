@@ -1,6 +1,7 @@
 #include "ui/text_view.h"
 #include "widget_test_support.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -91,6 +92,7 @@ class TestTextView : public QObject {
     void windowKeysAreLeftToTheWindow();
     void windowShortcutWinsOverTheView();
     void rightClickAsksForTheMenu();
+    void aScreenReaderReadsTheTextCaretAndSelection();
     void background();
 };
 
@@ -455,6 +457,33 @@ void TestTextView::draggingPastAnEdgeScrolls() {
     QVERIFY(view.selectedText().contains(QStringLiteral("line 149\r\n")));
     QTest::qWait(200);
     QCOMPARE(vertical->value(), stopped);
+}
+
+void TestTextView::aScreenReaderReadsTheTextCaretAndSelection() {
+    TextView view;
+    view.resize(400, 300);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.setBytes("alpha bravo\r\n\xCF\xF0\xE8\xE2\xE5\xF2\n");
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&view);
+    QVERIFY(accessible != nullptr);
+    QAccessibleTextInterface* text = accessible->textInterface();
+    QVERIFY(text != nullptr);
+    QVERIFY(accessible->state().readOnly);
+    QCOMPARE(text->characterCount(), 19);
+    QCOMPARE(text->text(0, text->characterCount()), QStringLiteral("alpha bravo\nПривет\n"));
+    QCOMPARE(text->text(12, 18), QStringLiteral("Привет"));
+    QCOMPARE(text->cursorPosition(), 0);
+    text->setSelection(0, 6, 11);
+    QCOMPARE(view.selectedText(), QStringLiteral("bravo"));
+    int start = -1;
+    int end = -1;
+    text->selection(0, &start, &end);
+    QCOMPARE(std::pair(start, end), std::pair(6, 11));
+    QCOMPARE(text->cursorPosition(), 11);
+    text->setCursorPosition(13);
+    QCOMPARE(text->selectionCount(), 0);
+    QCOMPARE(text->offsetAtPoint(text->characterRect(14).center()), 14);
 }
 
 void TestTextView::windowKeysAreLeftToTheWindow_data() {
