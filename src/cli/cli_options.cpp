@@ -14,6 +14,8 @@ const char* const cliUsage =
     "      --no-empty      keep empty lines\n"
     "      --no-comments   keep <!-- comments -->\n"
     "      --join-lines    remove all line breaks (the page becomes one line)\n"
+    "      --line-ends=crlf|lf  write each line break as CR LF (the default, as the\n"
+    "                      program does) or as a single LF\n"
     "Files:\n"
     "      --mask=MASK     file-name mask for folders, pieces split at \";\" (default \"*.htm*\")\n"
     "  -r, --recursive     take the subfolders of folders too\n"
@@ -30,13 +32,14 @@ const char* const cliUsage =
 
 namespace {
 
-enum LongOnly { noTrim = 256, noEmpty, noComments, joinLines, mask, check };
+enum LongOnly { noTrim = 256, noEmpty, noComments, joinLines, lineEnds, mask, check };
 
 const option longOptions[] = {
     {"no-trim", no_argument, nullptr, noTrim},
     {"no-empty", no_argument, nullptr, noEmpty},
     {"no-comments", no_argument, nullptr, noComments},
     {"join-lines", no_argument, nullptr, joinLines},
+    {"line-ends", required_argument, nullptr, lineEnds},
     {"mask", required_argument, nullptr, mask},
     {"check", no_argument, nullptr, check},
     {"recursive", no_argument, nullptr, 'r'},
@@ -57,6 +60,14 @@ std::string unknownOption(char** argv) {
     return "unrecognized option '" + std::string(argv[optind - 1]) + "'";
 }
 
+LineEnds lineEndsNamed(const std::string& name) {
+    if (name == "crlf")
+        return LineEnds::CrLf;
+    if (name == "lf")
+        return LineEnds::Lf;
+    throw UsageError("invalid value '" + name + "' for --line-ends (crlf or lf)");
+}
+
 void take(CliOptions& options, int option, char** argv) {
     switch (option) {
     case noTrim:
@@ -70,6 +81,9 @@ void take(CliOptions& options, int option, char** argv) {
         break;
     case joinLines:
         options.optimize.lineBreaks = true;
+        break;
+    case lineEnds:
+        options.optimize.lineEnds = lineEndsNamed(optarg);
         break;
     case mask:
         options.mask = optarg;

@@ -1,18 +1,44 @@
 #include "optimizer/optimization_pass.h"
 
 #include "optimizer/steps.h"
+#include "optimizer/text_edits.h"
 #include "platform/journal.h"
 #include "platform/page_file.h"
 #include "platform/page_save.h"
 #include "platform/save_batch.h"
 
-std::size_t loadForPass(WorkList& list, PageFile& page) {
+std::size_t loadForPass(WorkList& list, PageFile& page, std::string* copy) {
     list.clear();
     std::string bytes = readPage(page);
     const std::size_t size = bytes.size();
+    if (copy != nullptr)
+        *copy = bytes;
     list.setText(std::move(bytes));
     return size;
 }
+
+namespace {
+
+// The bytes a pass writes. With single LF line breaks they are a text of their own, and
+// whether they are the page as it was read is told by comparing with a copy of it.
+struct WrittenText {
+    std::string_view bytes;
+    bool unchanged = false;
+    std::string withLf;
+};
+
+WrittenText writtenText(WorkList& list, LineEnds lineEnds, const std::string& read) {
+    WrittenText written{list.joinedText(), list.isAsLoaded(), {}};
+    if (lineEnds == LineEnds::Lf) {
+        written.withLf = written.bytes;
+        crLfToLf(written.withLf);
+        written.bytes = written.withLf;
+        written.unchanged = written.withLf == read;
+    }
+    return written;
+}
+
+} // namespace
 
 PassSizes runOptimizationPass(WorkList& list, const std::string& path,
                               const OptimizeOptions& options, SaveBatch& saves, PassMode mode,
@@ -21,11 +47,12 @@ PassSizes runOptimizationPass(WorkList& list, const std::string& path,
     if (mode == PassMode::Write)
         completeInterruptedWrite(page, saves.stateFolderJournals());
     PassSizes sizes;
-    sizes.before = loadForPass(list, page);
+    std::string read;
+    sizes.before = loadForPass(list, page, options.lineEnds == LineEnds::Lf ? &read : nullptr);
     applySteps(list, options);
-    const std::string_view joined = list.joinedText();
-    sizes.after = joined.size();
-    sizes.unchanged = list.isAsLoaded();
+    const WrittenText written = writtenText(list, options.lineEnds, read);
+    sizes.after = written.bytes.size();
+    sizes.unchanged = written.unchanged;
     if (mode == PassMode::Preview) {
         if (whenDone)
             whenDone(sizes);
@@ -37,7 +64,7 @@ PassSizes runOptimizationPass(WorkList& list, const std::string& path,
     if (sizes.unchanged)
         keepPage(std::move(page), saves, std::move(whenInPlace));
     else
-        savePage(std::move(page), joined, saves, std::move(whenInPlace));
+        savePage(std::move(page), written.bytes, saves, std::move(whenInPlace));
     return sizes;
 }
 

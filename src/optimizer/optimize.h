@@ -5,6 +5,6 @@
 #include <string>
 
 // The optimization of one page in memory: the bytes are split into lines, the ticked
-// steps run, and the lines come back joined, each followed by CR LF. Bytes from the
-// first NUL on belong to no line.
+// steps run, and the lines come back joined, each followed by CR LF (or LF, as the options
+// say). Bytes from the first NUL on belong to no line.
 std::string optimize(std::string bytes, const OptimizeOptions& options);

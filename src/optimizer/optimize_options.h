@@ -1,5 +1,9 @@
 #pragma once
 
+// How every line break of a written page is written: CR LF as the program always does, or
+// a single LF, as pages on Linux have them (for the command line).
+enum class LineEnds { CrLf, Lf };
+
 // The four clean-ups of a pass; they always run in this order. The defaults are the
 // ticks of the main window's check boxes when it opens.
 struct OptimizeOptions {
@@ -7,4 +11,5 @@ struct OptimizeOptions {
     bool emptyLines = true;  // lines that are empty or hold only blank bytes
     bool comments = true;    // "<!--" ... "-->"
     bool lineBreaks = false; // run every line together into one
+    LineEnds lineEnds = LineEnds::CrLf;
 };

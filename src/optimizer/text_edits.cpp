@@ -134,3 +134,7 @@ void removeCrLfPairs(std::string& text) {
     }
     text.resize(written);
 }
+
+void crLfToLf(std::string& text) {
+    std::erase(text, '\r');
+}

@@ -13,3 +13,6 @@ void removeComments(std::string& text);
 
 // Removes every CR LF pair, including pairs that a removal brings together ("\r\r\n\n").
 void removeCrLfPairs(std::string& text);
+
+// Writes each line break of a joined text (where every CR is one of a CR LF) as a single LF.
+void crLfToLf(std::string& text);

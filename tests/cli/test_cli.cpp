@@ -20,6 +20,8 @@ TEST(Cli, FilterModeAppliesTheChosenSteps) {
         {{"--no-empty", "-"}, "<p>\r\n\r\n\r\nx\r\n</p>\r\n"},
         {{"--no-comments", "-"}, "<p>\r\n<!-- c -->\r\nx\r\n</p>\r\n"},
         {{"--join-lines", "-"}, "<p>x</p>\r\n"},
+        {{"--line-ends=lf", "-"}, "<p>\n\nx\n</p>\n"},
+        {{"--line-ends", "crlf", "-"}, "<p>\r\n\r\nx\r\n</p>\r\n"},
         {{"--no-trim", "--no-empty", "--no-comments", "-"},
          " <p> \r\n\r\n<!-- c -->\r\n x \r\n</p>\r\n"},
     };
@@ -51,6 +53,7 @@ TEST(Cli, UsageErrorsSayWhatInOneLineAndExitWithTwo) {
         {{"-rz", "x"}, "invalid option -- 'z'"},
         {{"x", "--mask"}, "option '--mask' requires a value"},
         {{"--check", "-n", "x"}, "--check and --dry-run cannot be used together"},
+        {{"--line-ends=cr", "x"}, "invalid value 'cr' for --line-ends (crlf or lf)"},
     };
     for (const Case& c : cases) {
         const ProcessResult result = runCliTool(c.arguments);
@@ -172,6 +175,19 @@ TEST_F(CliFolder, ACheckListsThePagesThatWouldChange) {
     EXPECT_EQ(runCliTool({"--check", done}).out, "");
     const ProcessResult missing = runCliTool({"--check", folder.file("gone.htm")});
     EXPECT_EQ(missing.exitCode, 2);
+}
+
+// With LF line ends an LF page never grows, and once optimized it is left alone.
+TEST_F(CliFolder, LfLineEndsKeepAnLfPageAsItIs) {
+    const std::string a = folder.write("a.htm", "<p>\n  text\n</p>\n");
+    const ProcessResult first = runCliTool({"--line-ends=lf", a});
+    EXPECT_EQ(first.out, a + ": 16 -> 14 bytes\n1 files: 16 -> 14 bytes, saved 12.5%\n");
+    EXPECT_EQ(readBytes(a), "<p>\ntext\n</p>\n");
+    const ProcessResult second = runCliTool({"--line-ends=lf", a});
+    EXPECT_EQ(second.out,
+              a + ": 14 bytes, unchanged\n1 files: 14 -> 14 bytes, saved 0.0%, 1 unchanged\n");
+    EXPECT_EQ(runCliTool({"--check", "--line-ends=lf", a}).exitCode, 0);
+    EXPECT_EQ(runCliTool({"--check", a}).exitCode, 1);
 }
 
 TEST_F(CliFolder, QuietPrintsNothing) {

@@ -3,6 +3,7 @@
 #include "optimizer/work_list.h"
 #include "reference/reference_optimizer.h"
 #include "support/escaped.h"
+#include "support/option_combinations.h"
 
 #include <cstdint>
 #include <gtest/gtest.h>
@@ -15,24 +16,6 @@ namespace {
 
 // A flood of differing inputs would bury the first one, which is usually the clearest.
 constexpr int maxReportedDifferences = 5;
-
-std::vector<OptimizeOptions> allFlagCombinations() {
-    std::vector<OptimizeOptions> combinations;
-    for (unsigned bits = 0; bits < 16; ++bits) {
-        combinations.push_back({.trim = (bits & 1) != 0,
-                                .emptyLines = (bits & 2) != 0,
-                                .comments = (bits & 4) != 0,
-                                .lineBreaks = (bits & 8) != 0});
-    }
-    return combinations;
-}
-
-std::string describe(const OptimizeOptions& options) {
-    return std::string("trim=") + (options.trim ? "1" : "0") +
-           " emptyLines=" + (options.emptyLines ? "1" : "0") +
-           " comments=" + (options.comments ? "1" : "0") +
-           " lineBreaks=" + (options.lineBreaks ? "1" : "0");
-}
 
 // Runs every input under every flag combination through both optimizers and reports the
 // first few differences, each with everything needed to replay it.
@@ -85,7 +68,7 @@ class Comparison {
         return input;
     }
 
-    std::vector<OptimizeOptions> combinations_ = allFlagCombinations();
+    std::vector<OptimizeOptions> combinations_ = allOptionCombinations();
     int reported_ = 0;
 };
 
@@ -160,7 +143,7 @@ TEST(AgainstReference, TheListKnowsWhenAPageComesOutAsItWentIn) {
         PageGenerator pages(seed);
         for (int i = 0; i < 300; ++i) {
             const std::string page = pages.next();
-            for (const OptimizeOptions& options : allFlagCombinations()) {
+            for (const OptimizeOptions& options : allOptionCombinations()) {
                 for (const std::string& input : {page, optimize(page, options)}) {
                     WorkList list;
                     list.setText(input);

@@ -5,6 +5,7 @@
 #include "optimizer/optimize.h"
 #include "reference/reference_optimizer.h"
 #include "support/escaped.h"
+#include "support/option_combinations.h"
 #include "support/temp_folder.h"
 
 #include <algorithm>
@@ -48,22 +49,19 @@ TEST(RealPages, OptimizeMatchesTheReferenceUnderEveryFlagCombination) {
     int differing = 0;
     for (const std::filesystem::path& page : pages) {
         const std::string bytes = readBytes(page.string());
-        for (unsigned bits = 0; bits < 16 && differing < 5; ++bits) {
-            const OptimizeOptions options{.trim = (bits & 1) != 0,
-                                          .emptyLines = (bits & 2) != 0,
-                                          .comments = (bits & 4) != 0,
-                                          .lineBreaks = (bits & 8) != 0};
+        for (const OptimizeOptions& options : allOptionCombinations()) {
+            if (differing >= 5)
+                break;
             const std::string expected = referenceOptimize(bytes, options);
             const std::string actual = optimize(bytes, options);
             if (actual != expected) {
                 ++differing;
-                ADD_FAILURE() << page << " with flags " << bits << " (trim 1, empty lines 2, "
-                              << "comments 4, line breaks 8) differs "
+                ADD_FAILURE() << page << " with " << describe(options) << " differs "
                               << firstDifference(expected, actual);
             }
         }
     }
-    std::printf("%zu pages of at most %ju bytes compared under 16 flag combinations\n",
+    std::printf("%zu pages of at most %ju bytes compared under every combination of options\n",
                 pages.size(), maxPageSize);
 }
 

@@ -121,5 +121,12 @@ std::string referenceOptimize(const std::string& bytes, const OptimizeOptions& o
     if (options.lineBreaks) {
         lineBreakStep(lines);
     }
-    return joinLines(lines);
+    std::string text = joinLines(lines);
+    if (options.lineEnds == LineEnds::Lf) {
+        for (std::size_t pair = text.find("\r\n"); pair != std::string::npos;
+             pair = text.find("\r\n", pair)) {
+            text.erase(pair, 1);
+        }
+    }
+    return text;
 }

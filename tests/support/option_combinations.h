@@ -1,0 +1,13 @@
+#pragma once
+
+#include "optimizer/optimize_options.h"
+
+#include <string>
+#include <vector>
+
+// Every combination of the clean-ups and the line ends, for the tests that compare the
+// optimizer with its reference.
+std::vector<OptimizeOptions> allOptionCombinations();
+
+// The options in one line, to say which combination a failure came from.
+std::string describe(const OptimizeOptions& options);
