@@ -2,7 +2,7 @@
 BUILD ?= build
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all deps configure test bench run format clean fuzz test-asan
+.PHONY: all deps configure test bench run format clean fuzz test-asan package
 
 all: configure
 	cmake --build $(BUILD)
@@ -21,6 +21,10 @@ bench: all
 
 run: all
 	./$(BUILD)/brisklet
+
+# A Debian package in $(BUILD): brisklet_VERSION_ARCH.deb
+package: all
+	cd $(BUILD) && cpack -G DEB
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i

@@ -1,0 +1,26 @@
+# bash completion for brisklet-cli
+_brisklet_cli() {
+  local cur=${COMP_WORDS[COMP_CWORD]}
+  local prev=${COMP_WORDS[COMP_CWORD-1]}
+  case $prev in
+    --line-ends)
+      COMPREPLY=($(compgen -W 'crlf lf' -- "$cur"))
+      return ;;
+    --mask)
+      return ;;
+  esac
+  case $cur in
+    --line-ends=*)
+      COMPREPLY=($(compgen -W 'crlf lf' -- "${cur#--line-ends=}"))
+      return ;;
+    -*)
+      COMPREPLY=($(compgen -W '--no-trim --no-empty --no-comments --join-lines --line-ends=
+        --mask= --recursive --dry-run --check --quiet --help --version -r -n -q -h -V --' \
+        -- "$cur"))
+      [[ ${COMPREPLY-} == *= ]] && compopt -o nospace
+      return ;;
+  esac
+  compopt -o filenames
+  COMPREPLY=($(compgen -f -- "$cur"))
+}
+complete -F _brisklet_cli brisklet-cli

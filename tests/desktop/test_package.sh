@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# make package's Debian package of this build, unpacked into a scratch root: what it holds,
+# what it depends on, and that the installed tools run and their files are valid.
+set -euo pipefail
+build=$(cd "${1:?usage: test_package.sh BUILD_DIR}" && pwd)
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+fail() { echo "$*"; exit 1; }
+
+(cd "$build" && cpack -G DEB -B "$scratch/out" >"$scratch/cpack.log" 2>&1) ||
+  { cat "$scratch/cpack.log"; fail "cpack failed"; }
+deb=$(ls "$scratch"/out/brisklet_*_*.deb)
+
+files=$(dpkg-deb -c "$deb" | awk '{print $6}')
+for path in usr/bin/brisklet usr/bin/brisklet-cli usr/share/applications/brisklet.desktop \
+  usr/share/man/man1/brisklet-cli.1 usr/share/bash-completion/completions/brisklet-cli \
+  usr/share/metainfo/org.example.brisklet.metainfo.xml usr/share/doc/brisklet/copyright \
+  usr/share/icons/hicolor/scalable/apps/brisklet.svg; do
+  grep -qx "\./$path" <<<"$files" || fail "the package lacks $path"
+done
+
+depends=$(dpkg-deb -f "$deb" Depends)
+for package in libqt6svg6 libqt6widgets6 libacl1 libattr1 libc6; do
+  grep -q "\b$package\b" <<<"$depends" || fail "Depends lacks $package: $depends"
+done
+
+root=$scratch/root
+dpkg -x "$deb" "$root"
+file "$root/usr/bin/brisklet-cli" | grep -q 'not stripped' && fail "brisklet-cli is not stripped"
+version=$("$root/usr/bin/brisklet-cli" --version) || fail "the installed brisklet-cli does not run"
+[ "$version" = "brisklet-cli $(dpkg-deb -f "$deb" Version)" ] || fail "version $version"
+appstreamcli validate --no-net "$root/usr/share/metainfo/org.example.brisklet.metainfo.xml" ||
+  fail "the AppStream file is not valid"
+desktop-file-validate "$root/usr/share/applications/brisklet.desktop" ||
+  fail "the menu entry is not valid"
+if command -v groff >/dev/null; then
+  warnings=$(groff -man -ww -z "$root/usr/share/man/man1/brisklet-cli.1" 2>&1)
+  [ -z "$warnings" ] || fail "the manual page: $warnings"
+fi
+completions=$(bash -c "source '$root/usr/share/bash-completion/completions/brisklet-cli'
+  COMP_WORDS=(brisklet-cli --line-ends=); COMP_CWORD=1; _brisklet_cli; echo \${COMPREPLY[*]}")
+[ "$completions" = "crlf lf" ] || fail "completing --line-ends= gives '$completions'"
+echo "$(basename "$deb"): $(wc -l <<<"$files") entries, Depends: $depends"
