@@ -1,6 +1,7 @@
 # The front door: every target installs what it needs, then hands over to CMake.
 BUILD ?= build
-CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Extra cache settings for the build's first configuration (the preset "default").
+CMAKE_FLAGS ?=
 
 .PHONY: all deps configure test bench run format clean fuzz test-asan package
 
@@ -11,12 +12,14 @@ deps:
 	@scripts/install-deps
 
 configure: deps
-	@test -f $(BUILD)/build.ninja || cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS)
+	@test -f $(BUILD)/build.ninja || cmake --preset default -B $(BUILD) $(CMAKE_FLAGS)
 
 test: all
 	cd $(BUILD) && ctest --output-on-failure --timeout 600 -j2
 
-bench: all
+bench: configure
+	cmake -S . -B $(BUILD) -DBRISKLET_BUILD_BENCH=ON
+	cmake --build $(BUILD)
 	scripts/bench $(BUILD)
 
 run: all
@@ -29,17 +32,15 @@ package: all
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
-# The differential fuzzer, in a clang build of its own, for FUZZ_SECONDS. New inputs go to
-# the build's corpus; the committed seeds under tests/fuzz/corpus are only read. Inputs
-# stay small because the reference is quadratic.
+# The differential fuzzer, in a clang build of its own (the preset "fuzz" of
+# CMakePresets.json), for FUZZ_SECONDS. New inputs go to the build's corpus; the committed
+# seeds under tests/fuzz/corpus are only read. Inputs stay small because the reference is
+# quadratic.
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
-SANITIZE := -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer
 
 fuzz: deps
-	@test -f $(FUZZ_BUILD)/build.ninja || CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja \
-	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRISKLET_FUZZ=ON \
-	  -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link $(SANITIZE)"
+	@test -f $(FUZZ_BUILD)/build.ninja || cmake --preset fuzz -B $(FUZZ_BUILD)
 	cmake --build $(FUZZ_BUILD) --target fuzz_against_reference
 	mkdir -p $(FUZZ_BUILD)/corpus
 	$(FUZZ_BUILD)/tests/fuzz/fuzz_against_reference -max_len=4096 -timeout=20 \
@@ -47,13 +48,12 @@ fuzz: deps
 	  -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 -artifact_prefix=$(FUZZ_BUILD)/ \
 	  $(FUZZ_BUILD)/corpus tests/fuzz/corpus
 
-# The whole suite under AddressSanitizer (leaks included) and UndefinedBehaviorSanitizer.
+# The whole suite under AddressSanitizer (leaks included) and UndefinedBehaviorSanitizer:
+# the preset "asan".
 ASAN_BUILD ?= build-asan
 
 test-asan: deps
-	@test -f $(ASAN_BUILD)/build.ninja || cmake -S . -B $(ASAN_BUILD) -G Ninja \
-	  -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS="-O1 $(SANITIZE)" \
-	  -DCMAKE_EXE_LINKER_FLAGS="$(SANITIZE)"
+	@test -f $(ASAN_BUILD)/build.ninja || cmake --preset asan -B $(ASAN_BUILD)
 	cmake --build $(ASAN_BUILD)
 	cd $(ASAN_BUILD) && \
 	  ASAN_OPTIONS=detect_leaks=1 \

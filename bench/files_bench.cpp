@@ -154,7 +154,9 @@ void describe(const std::string& name, const fs::path& source) {
     const TextFacts facts = factsOf(source);
     std::printf("%s: %s bytes, %s lines (%.0f%% end in CR LF), %s comments\n", name.c_str(),
                 grouped(facts.bytes).c_str(), grouped(facts.lines).c_str(),
-                facts.lines ? 100.0 * facts.crLfLines / facts.lines : 0.0,
+                facts.lines ? 100.0 * static_cast<double>(facts.crLfLines) /
+                                  static_cast<double>(facts.lines)
+                            : 0.0,
                 grouped(facts.comments).c_str());
 }
 

@@ -48,7 +48,7 @@ template <class Step> double seconds(Step step) {
     QElapsedTimer timer;
     timer.start();
     step();
-    return timer.nsecsElapsed() / 1e9;
+    return static_cast<double>(timer.nsecsElapsed()) / 1e9;
 }
 
 QByteArray linesPage() {

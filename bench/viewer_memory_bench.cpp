@@ -32,7 +32,7 @@ template <class Step> double seconds(Step step) {
     QElapsedTimer timer;
     timer.start();
     step();
-    return timer.nsecsElapsed() / 1e9;
+    return static_cast<double>(timer.nsecsElapsed()) / 1e9;
 }
 
 // Each step ends with a finished paint: a grab of the widget.

@@ -71,7 +71,9 @@ std::string notAFileCause(const std::string& path) {
 }
 
 std::string savedPercent(std::size_t before, std::size_t after) {
-    const double saved = before == 0 ? 0.0 : (static_cast<double>(before) - after) * 100.0 / before;
+    const auto bytesBefore = static_cast<double>(before);
+    const double saved =
+        before == 0 ? 0.0 : (bytesBefore - static_cast<double>(after)) * 100.0 / bytesBefore;
     char text[32];
     std::snprintf(text, sizeof text, "%.1f%%", saved);
     return text;

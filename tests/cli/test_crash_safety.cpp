@@ -249,6 +249,6 @@ INSTANTIATE_TEST_SUITE_P(
                     CrashCase{"OneLargeFile", 1, 24 << 20, 24 << 20, 12},
                     CrashCase{"ManyHardLinkedFiles", 100, 1000, 12000, 20, true},
                     CrashCase{"OneLargeHardLinkedFile", 1, 24 << 20, 24 << 20, 30, true}),
-    [](const testing::TestParamInfo<CrashCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<CrashCase>& test) { return test.param.name; });
 
 } // namespace

@@ -73,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"ShellCharacters", "$(x) `y` *;?[a]|&<>.htm"},
         NameCase{"Backslash", "a\\b.htm", "a\\\\b.htm"},
         NameCase{"Long", std::string(240, 'n') + ".htm"}),
-    [](const testing::TestParamInfo<NameCase>& info) { return info.param.label; });
+    [](const testing::TestParamInfo<NameCase>& test) { return test.param.label; });
 
 // Random bytes from a fixed seed; a NUL anywhere is replaced unless withNul.
 std::string garbage(std::size_t size, bool withNul) {

@@ -229,6 +229,6 @@ INSTANTIATE_TEST_SUITE_P(
         ReferenceCase{"LineBreaksRunLinesTogether", "ab\r\n cd \r\n\r\nef", allFlags, "abcdef\r\n"},
         ReferenceCase{"AllLinesEmptyWritesNothing", "\r\n<!--x-->\r\n",
                       OptimizeOptions{false, false, true, true}, ""}),
-    [](const testing::TestParamInfo<ReferenceCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<ReferenceCase>& test) { return test.param.name; });
 
 } // namespace

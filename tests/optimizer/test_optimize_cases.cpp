@@ -98,7 +98,7 @@ TEST_P(OptimizeCase, GivesExactBytes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Named, OptimizeCase, testing::ValuesIn(cases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(Optimize, DefaultsAreTheTicksAtStart) {
     const OptimizeOptions options;

@@ -51,7 +51,7 @@ class InterruptedWrite : public testing::Test {
         return journalName(page.status.st_dev, page.status.st_ino);
     }
 
-    bool exists(const std::string& path) const { return ::access(path.c_str(), F_OK) == 0; }
+    bool exists(const std::string& file) const { return ::access(file.c_str(), F_OK) == 0; }
 
     TempFolder folder;
     std::string path;

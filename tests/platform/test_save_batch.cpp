@@ -114,7 +114,7 @@ TEST_F(SaveBatchTest, AFailedPageStopsTheBatchOrIsReportedAlone) {
 TEST_F(SaveBatchTest, APageChangedWhileWaitingKeepsTheOtherProgramsContent) {
     struct Change {
         const char* name;
-        void (*apply)(const std::string& page, const TempFolder& folder);
+        void (*apply)(const std::string& page, const TempFolder& in);
         const char* expected;
     };
     const Change changes[] = {
@@ -132,8 +132,8 @@ TEST_F(SaveBatchTest, APageChangedWhileWaitingKeepsTheOtherProgramsContent) {
          },
          "OLD A"},
         {"rename over",
-         [](const std::string& page, const TempFolder& folder) {
-             const std::string saved = folder.write("a.htm~", "edited");
+         [](const std::string& page, const TempFolder& in) {
+             const std::string saved = in.write("a.htm~", "edited");
              ::rename(saved.c_str(), page.c_str());
          },
          "edited"},
