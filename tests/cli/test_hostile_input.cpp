@@ -97,7 +97,9 @@ TEST_F(HostileContent, GarbageWithoutNulIsOptimizedLikeAnyPage) {
     const std::string path = folder.write("garbage.htm", bytes);
     const ProcessResult result = runCliTool({"-q", path});
     EXPECT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_TRUE(readBytes(path) == referenceOptimize(bytes, OptimizeOptions{}));
+    const std::string expected = referenceOptimize(bytes, OptimizeOptions{});
+    const std::string written = readBytes(path);
+    EXPECT_TRUE(written == expected) << firstDifference(expected, written);
 }
 
 TEST_F(HostileContent, GarbageWithNulIsRefusedAndKept) {
@@ -107,7 +109,7 @@ TEST_F(HostileContent, GarbageWithNulIsRefusedAndKept) {
     const ProcessResult result = runCliTool({"-q", folder.path()});
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.err, "brisklet-cli: " + path + ": it holds NUL bytes\n");
-    EXPECT_TRUE(readBytes(path) == bytes);
+    EXPECT_TRUE(readBytes(path) == bytes) << firstDifference(bytes, readBytes(path));
     EXPECT_EQ(readBytes(next), optimizedPage);
 
     const ProcessResult filter = runCliTool({"-"}, bytes);
@@ -167,7 +169,8 @@ TEST_F(HostileContent, UnclosedCommentAtTheStartKeepsTheRest) {
     EXPECT_EQ(result.exitCode, 0) << result.err;
     const std::string written = readBytes(path);
     EXPECT_TRUE(written.starts_with("<!-- never closed\r\n<p>line 0 <!- -- -> </p>\r\n"));
-    EXPECT_TRUE(written == referenceOptimize(bytes, OptimizeOptions{}));
+    const std::string expected = referenceOptimize(bytes, OptimizeOptions{});
+    EXPECT_TRUE(written == expected) << firstDifference(expected, written);
 }
 
 TEST_F(HostileContent, UnclosedCommentAfterAClosedOneKeepsTheRest) {

@@ -33,15 +33,6 @@ std::vector<std::filesystem::path> realPages() {
 
 // The first line where two results part, so that a failure shows a few lines of a page and
 // not all of it.
-std::string firstDifference(const std::string& expected, const std::string& actual) {
-    const auto [e, a] =
-        std::mismatch(expected.begin(), expected.end(), actual.begin(), actual.end());
-    const std::size_t at = static_cast<std::size_t>(e - expected.begin());
-    const std::size_t from = at < 80 ? 0 : at - 80;
-    return "at byte " + std::to_string(at) + "\nreference: " + escaped(expected.substr(from, 160)) +
-           "\noptimize:  " + escaped(actual.substr(from, 160));
-}
-
 TEST(RealPages, OptimizeMatchesTheReferenceUnderEveryFlagCombination) {
     const std::vector<std::filesystem::path> pages = realPages();
     ASSERT_FALSE(pages.empty()) << "no pages under " << BRISKLET_REAL_PAGES

@@ -1,5 +1,6 @@
 #include "support/escaped.h"
 
+#include <algorithm>
 #include <cstdio>
 
 std::string escaped(std::string_view bytes) {
@@ -22,4 +23,14 @@ std::string escaped(std::string_view bytes) {
             out += c;
     }
     return out + "\"";
+}
+
+std::string firstDifference(std::string_view expected, std::string_view actual) {
+    const auto [e, a] =
+        std::mismatch(expected.begin(), expected.end(), actual.begin(), actual.end());
+    const auto at = static_cast<std::size_t>(e - expected.begin());
+    const std::size_t from = at < 80 ? 0 : at - 80;
+    return "first difference at byte " + std::to_string(at) +
+           "\nexpected: " + escaped(expected.substr(std::min(from, expected.size()), 160)) +
+           "\nactual:   " + escaped(actual.substr(std::min(from, actual.size()), 160));
 }
