@@ -1,6 +1,7 @@
 #pragma once
 
 #include "optimizer/optimize_options.h"
+#include "platform/file_mask.h"
 
 #include <stdexcept>
 #include <string>
@@ -8,7 +9,7 @@
 
 struct CliOptions {
     OptimizeOptions optimize;
-    std::string mask = "*.htm*";
+    std::string mask{defaultMask};
     bool recursive = false;
     bool dryRun = false;
     bool check = false; // write nothing, list the pages that would change

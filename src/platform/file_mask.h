@@ -7,6 +7,9 @@
 // A file-name mask: pieces split at ";", in order; an empty piece matches nothing.
 std::vector<std::string> splitMask(std::string_view mask);
 
+// The mask a folder's file list starts with, in the program and on the command line.
+inline constexpr std::string_view defaultMask = "*.htm*";
+
 // A wildcard pattern for file names (UTF-8): "*" any run of characters, "?" one
 // character, letters (Latin and Cyrillic) without regard to case; an empty pattern
 // matches nothing. Read once, matched against every name of a folder.

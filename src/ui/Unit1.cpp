@@ -8,6 +8,7 @@
 #include "platform/closing_steps.h"
 #include "platform/drives.h"
 #include "platform/file_access.h"
+#include "platform/file_mask.h"
 #include "platform/folder_listing.h"
 #include "platform/folder_path.h"
 #include "platform/save_batch.h"
@@ -95,7 +96,8 @@ void TForm1::createPathGroup() {
     setBackground(Edit_Path, palette().color(QPalette::Window));
 
     Edit_Mask =
-        place(new QLineEdit(QStringLiteral("*.htm*"), GBox_Path), "Edit_Mask", {60, 186, 92, 22});
+        place(new QLineEdit(QString::fromLatin1(defaultMask.data(), defaultMask.size()), GBox_Path),
+              "Edit_Mask", {60, 186, 92, 22});
     Edit_Mask->setMaxLength(8);
     setBackground(Edit_Mask, maskBackground);
 

@@ -1,5 +1,6 @@
 #include "ui/file_list_box.h"
 
+#include "platform/file_mask.h"
 #include "platform/folder_listing.h"
 #include "ui/file_name_model.h"
 #include "ui/line_delegate.h"
@@ -12,7 +13,7 @@ constexpr int lineHeight = 13;
 
 FileListBox::FileListBox(QWidget* parent)
     : QListView(parent), names_(new FileNameModel(this)), reader_(listMatchingFiles),
-      mask_("*.htm*") {
+      mask_(defaultMask) {
     setModel(names_);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setUniformItemSizes(true);

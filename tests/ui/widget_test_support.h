@@ -78,7 +78,7 @@ inline std::unique_ptr<TForm1> startedForm(const std::string& folder) {
     form->FormCreate();
     form->show();
     if (!QTest::qWaitForWindowActive(form.get()))
-        qWarning("the main window did not become active");
+        QTest::qFail("the main window did not become active", __FILE__, __LINE__);
     return form;
 }
 
