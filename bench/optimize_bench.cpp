@@ -34,8 +34,10 @@ void optimizePage(benchmark::State& state, const std::string& (*page)(), Optimiz
 }
 
 constexpr OptimizeOptions defaultFlags{};
-constexpr OptimizeOptions allFlags{true, true, true, true};
-constexpr OptimizeOptions noFlags{false, false, false, false};
+constexpr OptimizeOptions allFlags{
+    .trim = true, .emptyLines = true, .comments = true, .lineBreaks = true};
+constexpr OptimizeOptions noFlags{
+    .trim = false, .emptyLines = false, .comments = false, .lineBreaks = false};
 
 } // namespace
 

@@ -187,11 +187,15 @@ struct ReferenceCase {
     std::string expected;
 };
 
-constexpr OptimizeOptions noFlags{false, false, false, false};
+constexpr OptimizeOptions noFlags{
+    .trim = false, .emptyLines = false, .comments = false, .lineBreaks = false};
 constexpr OptimizeOptions defaults{};
-constexpr OptimizeOptions allFlags{true, true, true, true};
-constexpr OptimizeOptions onlyEmptyLines{false, true, false, false};
-constexpr OptimizeOptions onlyComments{false, false, true, false};
+constexpr OptimizeOptions allFlags{
+    .trim = true, .emptyLines = true, .comments = true, .lineBreaks = true};
+constexpr OptimizeOptions onlyEmptyLines{
+    .trim = false, .emptyLines = true, .comments = false, .lineBreaks = false};
+constexpr OptimizeOptions onlyComments{
+    .trim = false, .emptyLines = false, .comments = true, .lineBreaks = false};
 
 class ReferenceOptimizer : public testing::TestWithParam<ReferenceCase> {};
 
@@ -228,7 +232,9 @@ INSTANTIATE_TEST_SUITE_P(
         ReferenceCase{"UnclosedAfterClosed", "<!--x-->a<!--b", onlyComments, "a<!--b\r\n"},
         ReferenceCase{"LineBreaksRunLinesTogether", "ab\r\n cd \r\n\r\nef", allFlags, "abcdef\r\n"},
         ReferenceCase{"AllLinesEmptyWritesNothing", "\r\n<!--x-->\r\n",
-                      OptimizeOptions{false, false, true, true}, ""}),
+                      OptimizeOptions{
+                          .trim = false, .emptyLines = false, .comments = true, .lineBreaks = true},
+                      ""}),
     [](const testing::TestParamInfo<ReferenceCase>& test) { return test.param.name; });
 
 } // namespace

@@ -61,7 +61,8 @@ TEST_F(OptimizationPass, RewritesTheFileAndGivesSizes) {
 
 TEST_F(OptimizationPass, EmptyFileStaysEmpty) {
     const std::string path = folder.write("e.htm", "");
-    runOptimizationPass(list, path, {true, true, true, true});
+    runOptimizationPass(list, path,
+                        {.trim = true, .emptyLines = true, .comments = true, .lineBreaks = true});
     EXPECT_EQ(readBytes(path), "");
 }
 
@@ -204,7 +205,8 @@ TEST_F(OptimizationPass, HardLinksKeepSharingTheContent) {
 TEST_F(OptimizationPass, GrowingHardLinkedFileIsWrittenWhole) {
     const std::string first = folder.write("first.htm", "a\nb\nc\n");
     ASSERT_EQ(::link(first.c_str(), folder.file("second.htm").c_str()), 0);
-    runOptimizationPass(list, first, {false, false, false, false});
+    runOptimizationPass(
+        list, first, {.trim = false, .emptyLines = false, .comments = false, .lineBreaks = false});
     EXPECT_EQ(readBytes(first), "a\r\nb\r\nc\r\n");
 }
 

@@ -6,16 +6,17 @@
 
 namespace {
 
-struct Flags {
-    bool trim, empty, comments, breaks;
-};
-constexpr Flags none{false, false, false, false};
-constexpr Flags trimOnly{true, false, false, false};
-constexpr Flags emptyOnly{false, true, false, false};
-constexpr Flags commentsOnly{false, false, true, false};
-constexpr Flags breaksOnly{false, false, false, true};
-constexpr Flags defaults{true, true, true, false};
-constexpr Flags all{true, true, true, true};
+using Flags = OptimizeOptions;
+constexpr Flags none{.trim = false, .emptyLines = false, .comments = false, .lineBreaks = false};
+constexpr Flags trimOnly{.trim = true, .emptyLines = false, .comments = false, .lineBreaks = false};
+constexpr Flags emptyOnly{
+    .trim = false, .emptyLines = true, .comments = false, .lineBreaks = false};
+constexpr Flags commentsOnly{
+    .trim = false, .emptyLines = false, .comments = true, .lineBreaks = false};
+constexpr Flags breaksOnly{
+    .trim = false, .emptyLines = false, .comments = false, .lineBreaks = true};
+constexpr Flags defaults{.trim = true, .emptyLines = true, .comments = true, .lineBreaks = false};
+constexpr Flags all{.trim = true, .emptyLines = true, .comments = true, .lineBreaks = true};
 
 struct Case {
     const char* name;
@@ -55,7 +56,10 @@ const Case cases[] = {
     {"kept_lines_keep_blanks_without_trim", " a \n\n", emptyOnly, " a \r\n"},
     {"no_break_space_line_stays", "\xA0\n", defaults, "\xA0\r\n"},
     {"all_lines_empty", "\n \n\t\n", emptyOnly, ""},
-    {"trim_and_empty", " a \n  \n b", {true, true, false, false}, "a\r\nb\r\n"},
+    {"trim_and_empty",
+     " a \n  \n b",
+     {.trim = true, .emptyLines = true, .comments = false, .lineBreaks = false},
+     "a\r\nb\r\n"},
 
     // Comments.
     {"comment_inline", "a<!-- x -->b", commentsOnly, "ab\r\n"},
@@ -83,7 +87,10 @@ const Case cases[] = {
     {"line_breaks_join_all", "a\nb\r\nc", breaksOnly, "abc\r\n"},
     {"line_breaks_keep_empty_lines_out", "a\n\nb", breaksOnly, "ab\r\n"},
     {"line_breaks_all_empty", "\n\n", breaksOnly, ""},
-    {"line_breaks_after_comment", "a<!--\n-->\nb", {false, false, true, true}, "ab\r\n"},
+    {"line_breaks_after_comment",
+     "a<!--\n-->\nb",
+     {.trim = false, .emptyLines = false, .comments = true, .lineBreaks = true},
+     "ab\r\n"},
     {"everything", "  <p>\n\n<!-- c -->\n  x  \n</p>", all, "<p>x</p>\r\n"},
 };
 
@@ -91,7 +98,7 @@ class OptimizeCase : public testing::TestWithParam<Case> {};
 
 TEST_P(OptimizeCase, GivesExactBytes) {
     const Case& c = GetParam();
-    const OptimizeOptions options{c.flags.trim, c.flags.empty, c.flags.comments, c.flags.breaks};
+    const OptimizeOptions& options = c.flags;
     const std::string got = optimize(c.input, options);
     EXPECT_EQ(got, c.expected) << "input    " << escaped(c.input) << "\nexpected "
                                << escaped(c.expected) << "\ngot      " << escaped(got);
@@ -117,12 +124,16 @@ TEST(Optimize, ManyCommentsAndSeams) {
         input += "x<!<!--a-->--b-->";
         expected += "x";
     }
-    EXPECT_EQ(optimize(input, {false, false, true, false}), expected + "\r\n");
+    EXPECT_EQ(optimize(input,
+                       {.trim = false, .emptyLines = false, .comments = true, .lineBreaks = false}),
+              expected + "\r\n");
 }
 
 TEST(Optimize, ManyEmptyLines) {
     const std::string input = "a" + std::string(200000, '\n') + "b";
-    EXPECT_EQ(optimize(input, {false, true, false, false}), "a\r\nb\r\n");
+    EXPECT_EQ(optimize(input,
+                       {.trim = false, .emptyLines = true, .comments = false, .lineBreaks = false}),
+              "a\r\nb\r\n");
 }
 
 } // namespace
@@ -141,7 +152,10 @@ TEST(Optimize, LinesThatAllGrow) {
     }
     input += "last";
     expected += "last\r\n";
-    EXPECT_EQ(optimize(input, {false, false, false, false}), expected);
+    EXPECT_EQ(
+        optimize(input,
+                 {.trim = false, .emptyLines = false, .comments = false, .lineBreaks = false}),
+        expected);
 }
 
 } // namespace
