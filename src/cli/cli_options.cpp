@@ -1,54 +1,45 @@
 #include "cli/cli_options.h"
 
-#include <getopt.h>
+#include "optimizer/steps.h"
 
-const char* const cliUsage =
-    "Usage: brisklet-cli [OPTIONS] PATH...\n"
-    "Makes HTML files smaller by rewriting them in place.\n"
-    "\n"
-    "A file PATH is optimized in place; a folder PATH stands for its files that match\n"
-    "the mask; \"-\" reads standard input and writes the result to standard output.\n"
-    "\n"
-    "Clean-ups (trim, empty lines and comments are on unless turned off):\n"
-    "      --no-trim       keep leading and trailing blanks of lines\n"
-    "      --no-empty      keep empty lines\n"
-    "      --no-comments   keep <!-- comments -->\n"
-    "      --join-lines    remove all line breaks (the page becomes one line)\n"
-    "      --line-ends=crlf|lf  write each line break as CR LF (the default, as the\n"
-    "                      program does) or as a single LF\n"
-    "Files:\n"
-    "      --mask=MASK     file-name mask for folders, pieces split at \";\" (default \"*.htm*\")\n"
-    "  -r, --recursive     take the subfolders of folders too\n"
-    "  -n, --dry-run       say what each file would become, write nothing\n"
-    "      --check         write nothing; list the files that would change (exit status 1\n"
-    "                      if any would)\n"
-    "  -q, --quiet         print nothing but errors\n"
-    "  -h, --help          show this help\n"
-    "  -V, --version       show the version\n"
-    "  --                  every later argument is a PATH\n"
-    "\n"
-    "Exit status: 0 all went well, 1 a file failed (with --check: a file would change),\n"
-    "2 wrong usage (with --check: a file could not be checked).\n";
+#include <algorithm>
+#include <getopt.h>
+#include <span>
 
 namespace {
 
-enum LongOnly { noTrim = 256, noEmpty, noComments, joinLines, lineEnds, mask, check };
+// The options that turn a clean-up on or off come from the clean-ups' table; getopt_long
+// gives back cleanUpOption + the row.
+enum LongOnly { lineEnds = 256, mask, check, cleanUpOption };
 
-const option longOptions[] = {
-    {"no-trim", no_argument, nullptr, noTrim},
-    {"no-empty", no_argument, nullptr, noEmpty},
-    {"no-comments", no_argument, nullptr, noComments},
-    {"join-lines", no_argument, nullptr, joinLines},
-    {"line-ends", required_argument, nullptr, lineEnds},
-    {"mask", required_argument, nullptr, mask},
-    {"check", no_argument, nullptr, check},
-    {"recursive", no_argument, nullptr, 'r'},
-    {"dry-run", no_argument, nullptr, 'n'},
-    {"quiet", no_argument, nullptr, 'q'},
-    {"help", no_argument, nullptr, 'h'},
-    {"version", no_argument, nullptr, 'V'},
-    {nullptr, 0, nullptr, 0},
-};
+std::string cleanUpLines() {
+    std::string lines;
+    for (const CleanUp& cleanUp : cleanUps()) {
+        std::string option = std::string("      --") + cleanUp.option;
+        option.resize(std::max<std::size_t>(option.size() + 1, 22), ' ');
+        lines += option + cleanUp.help + "\n";
+    }
+    return lines;
+}
+
+std::vector<option> longOptions() {
+    std::vector<option> options = {
+        {"line-ends", required_argument, nullptr, lineEnds},
+        {"mask", required_argument, nullptr, mask},
+        {"check", no_argument, nullptr, check},
+        {"recursive", no_argument, nullptr, 'r'},
+        {"dry-run", no_argument, nullptr, 'n'},
+        {"quiet", no_argument, nullptr, 'q'},
+        {"help", no_argument, nullptr, 'h'},
+        {"version", no_argument, nullptr, 'V'},
+    };
+    const std::span<const CleanUp> table = cleanUps();
+    for (std::size_t row = 0; row < table.size(); ++row)
+        options.push_back(
+            {table[row].option, no_argument, nullptr, cleanUpOption + static_cast<int>(row)});
+    options.push_back({nullptr, 0, nullptr, 0});
+    return options;
+}
 
 // The leading ":" makes getopt_long report a missing value apart from an unknown option,
 // and say nothing itself.
@@ -70,18 +61,6 @@ LineEnds lineEndsNamed(const std::string& name) {
 
 void take(CliOptions& options, int option, char** argv) {
     switch (option) {
-    case noTrim:
-        options.optimize.trim = false;
-        break;
-    case noEmpty:
-        options.optimize.emptyLines = false;
-        break;
-    case noComments:
-        options.optimize.comments = false;
-        break;
-    case joinLines:
-        options.optimize.lineBreaks = true;
-        break;
     case lineEnds:
         options.optimize.lineEnds = lineEndsNamed(optarg);
         break;
@@ -109,11 +88,45 @@ void take(CliOptions& options, int option, char** argv) {
     case ':':
         throw UsageError("option '" + std::string(argv[optind - 1]) + "' requires a value");
     default:
+        if (option >= cleanUpOption &&
+            option < cleanUpOption + static_cast<int>(cleanUps().size())) {
+            const CleanUp& cleanUp = cleanUps()[static_cast<std::size_t>(option - cleanUpOption)];
+            options.optimize.*cleanUp.flag = cleanUp.optionTurnsOn;
+            return;
+        }
         throw UsageError(unknownOption(argv));
     }
 }
 
 } // namespace
+
+std::string cliUsage() {
+    return "Usage: brisklet-cli [OPTIONS] PATH...\n"
+           "Makes HTML files smaller by rewriting them in place.\n"
+           "\n"
+           "A file PATH is optimized in place; a folder PATH stands for its files that match\n"
+           "the mask; \"-\" reads standard input and writes the result to standard output.\n"
+           "\n"
+           "Clean-ups (trim, empty lines and comments are on unless turned off):\n" +
+           cleanUpLines() +
+           "      --line-ends=crlf|lf  write each line break as CR LF (the default, as the\n"
+           "                      program does) or as a single LF\n"
+           "Files:\n"
+           "      --mask=MASK     file-name mask for folders, pieces split at \";\" (default \"" +
+           std::string(defaultMask) +
+           "\")\n"
+           "  -r, --recursive     take the subfolders of folders too\n"
+           "  -n, --dry-run       say what each file would become, write nothing\n"
+           "      --check         write nothing; list the files that would change (exit status 1\n"
+           "                      if any would)\n"
+           "  -q, --quiet         print nothing but errors\n"
+           "  -h, --help          show this help\n"
+           "  -V, --version       show the version\n"
+           "  --                  every later argument is a PATH\n"
+           "\n"
+           "Exit status: 0 all went well, 1 a file failed (with --check: a file would change),\n"
+           "2 wrong usage (with --check: a file could not be checked).\n";
+}
 
 CliOptions parseCliOptions(const std::vector<std::string>& arguments) {
     std::vector<std::string> words = {"brisklet-cli"};
@@ -127,9 +140,10 @@ CliOptions parseCliOptions(const std::vector<std::string>& arguments) {
     CliOptions options;
     optind = 0; // GNU: start afresh, as for a new command line
     opterr = 0;
-    int option = 0;
-    while ((option = getopt_long(argc, argv.data(), shortOptions, longOptions, nullptr)) != -1)
-        take(options, option, argv.data());
+    const std::vector<option> known = longOptions();
+    int next = 0;
+    while ((next = getopt_long(argc, argv.data(), shortOptions, known.data(), nullptr)) != -1)
+        take(options, next, argv.data());
     for (int i = optind; i < argc; ++i)
         options.paths.emplace_back(argv[static_cast<std::size_t>(i)]);
     if (options.paths.empty() && !options.help && !options.version)

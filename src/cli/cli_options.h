@@ -30,4 +30,5 @@ class UsageError : public std::runtime_error {
 // come in any order, and "--" makes every later argument a path. Throws UsageError.
 CliOptions parseCliOptions(const std::vector<std::string>& arguments);
 
-extern const char* const cliUsage;
+// The usage that --help shows.
+std::string cliUsage();

@@ -11,7 +11,7 @@ int main(int argc, char** argv) {
     try {
         const CliOptions options = parseCliOptions({argv + 1, argv + argc});
         if (options.help) {
-            std::fputs(cliUsage, stdout);
+            std::fputs(cliUsage().c_str(), stdout);
             return 0;
         }
         if (options.version) {

@@ -28,13 +28,22 @@ void lineBreakStep(WorkList& list) {
         WorkList::EditKeeps::JoinedShape);
 }
 
+std::span<const CleanUp> cleanUps() {
+    static constexpr CleanUp table[] = {
+        {"trim", &OptimizeOptions::trim, trimStep, "no-trim", false,
+         "keep leading and trailing blanks of lines"},
+        {"empty lines", &OptimizeOptions::emptyLines, emptyLineStep, "no-empty", false,
+         "keep empty lines"},
+        {"comments", &OptimizeOptions::comments, commentStep, "no-comments", false,
+         "keep <!-- comments -->"},
+        {"line breaks", &OptimizeOptions::lineBreaks, lineBreakStep, "join-lines", true,
+         "remove all line breaks (the page becomes one line)"},
+    };
+    return table;
+}
+
 void applySteps(WorkList& list, const OptimizeOptions& options) {
-    if (options.trim)
-        trimStep(list);
-    if (options.emptyLines)
-        emptyLineStep(list);
-    if (options.comments)
-        commentStep(list);
-    if (options.lineBreaks)
-        lineBreakStep(list);
+    for (const CleanUp& cleanUp : cleanUps())
+        if (options.*cleanUp.flag)
+            cleanUp.run(list);
 }

@@ -3,6 +3,8 @@
 #include "optimizer/optimize_options.h"
 #include "optimizer/work_list.h"
 
+#include <span>
+
 void trimStep(WorkList& list);
 // Drops the lines that are empty or hold only blank bytes. After the trim step a blank
 // line has already become empty, so one rule serves with and without it.
@@ -10,5 +12,19 @@ void emptyLineStep(WorkList& list);
 void commentStep(WorkList& list);
 void lineBreakStep(WorkList& list);
 
-// The ticked steps in their fixed order: trim, empty lines, comments, line breaks.
+// One clean-up: the flag of the options that runs it, what it does, and how the command
+// line names it. The table's order is the order they run in, so a new clean-up is a row
+// here, a flag in OptimizeOptions and a rule in the tests' reference.
+struct CleanUp {
+    const char* name;
+    bool OptimizeOptions::*flag;
+    void (*run)(WorkList& list);
+    const char* option; // the command line's long option
+    bool optionTurnsOn; // whether the option runs the clean-up (otherwise it stops it)
+    const char* help;   // the option's line in the usage
+};
+
+std::span<const CleanUp> cleanUps();
+
+// The ticked clean-ups in their fixed order: trim, empty lines, comments, line breaks.
 void applySteps(WorkList& list, const OptimizeOptions& options);
