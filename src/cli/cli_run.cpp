@@ -2,8 +2,8 @@
 
 #include "app/error_text.h"
 #include "cli/terminal_text.h"
-#include "optimizer/batch_run.h"
 #include "optimizer/optimize.h"
+#include "pass/batch_run.h"
 #include "platform/errors.h"
 #include "platform/file_access.h"
 #include "platform/folder_listing.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "optimizer/optimization_pass.h"
+#include "pass/optimization_pass.h"
 
 #include <cstddef>
 #include <exception>

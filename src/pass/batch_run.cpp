@@ -1,4 +1,4 @@
-#include "optimizer/batch_run.h"
+#include "pass/batch_run.h"
 
 #include "platform/file_access.h"
 

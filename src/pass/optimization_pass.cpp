@@ -1,4 +1,4 @@
-#include "optimizer/optimization_pass.h"
+#include "pass/optimization_pass.h"
 
 #include "optimizer/steps.h"
 #include "optimizer/text_edits.h"
