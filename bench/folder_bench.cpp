@@ -7,6 +7,7 @@
 //
 // A missed target is printed, never a failure.
 
+#include "step_timer.h"
 #include "timed_process.h"
 #include "ui/Unit1.h"
 #include "ui/directory_list_box.h"
@@ -14,7 +15,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QTest>
 #include <algorithm>
 #include <cstdio>
@@ -49,13 +49,6 @@ double listingSeconds(const std::string& folder) {
     return runTimed({"sh", "-c", "exec ls -l \"$0\" >/dev/null", folder}).seconds;
 }
 
-template <class Step> double seconds(Step step) {
-    QElapsedTimer timer;
-    timer.start();
-    step();
-    return static_cast<double>(timer.nsecsElapsed()) / 1e9;
-}
-
 // A step that did not show the folder would time nothing worth knowing.
 void expectShown(const TForm1& form, const std::string& folder, int listed) {
     if (form.DLBox->folder() != folder || form.FLBox->count() != listed) {
@@ -73,7 +66,7 @@ void paint(QWidget& window) {
 double windowSeconds(const std::string& folder, int listed) {
     QDir::setCurrent(QString::fromStdString(folder));
     std::unique_ptr<TForm1> form;
-    const double taken = seconds([&] {
+    const double taken = secondsTaken([&] {
         form = std::make_unique<TForm1>();
         form->FormCreate();
         form->show();
@@ -95,7 +88,7 @@ double doubleClickSeconds(const std::string& parent, int listed) {
     folders.scrollToItem(line);
     const QPoint centre = folders.visualItemRect(line).center();
     QTest::mouseClick(folders.viewport(), Qt::LeftButton, {}, centre);
-    const double taken = seconds([&] {
+    const double taken = secondsTaken([&] {
         QTest::mouseDClick(folders.viewport(), Qt::LeftButton, {}, centre);
         paint(form);
     });

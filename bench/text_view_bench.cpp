@@ -9,11 +9,11 @@
 // Targets are printed beside the figures; a missed one is no failure.
 
 #include "html_generator.h"
+#include "step_timer.h"
 #include "ui/text_view.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QPixmap>
 #include <QScrollBar>
@@ -42,13 +42,6 @@ double memoryMb(const char* field) {
                        .toDouble() /
                    1024;
     return 0;
-}
-
-template <class Step> double seconds(Step step) {
-    QElapsedTimer timer;
-    timer.start();
-    step();
-    return static_cast<double>(timer.nsecsElapsed()) / 1e9;
 }
 
 QByteArray linesPage() {
@@ -80,7 +73,7 @@ struct Step {
 void timeStep(TextView& view, Step& step, const QString& shots,
               const std::function<void()>& change) {
     QPixmap picture;
-    step.times.push_back(seconds([&] {
+    step.times.push_back(secondsTaken([&] {
         change();
         // Scroll bars are shown or hidden by queued calls, before the window paints.
         QApplication::processEvents();

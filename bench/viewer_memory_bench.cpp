@@ -10,11 +10,11 @@
 
 #include "html_generator.h"
 #include "platform/file_access.h"
+#include "step_timer.h"
 #include "timed_process.h"
 #include "ui/text_view.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -28,13 +28,6 @@ namespace {
 // Held in at most twice its size, beside what an empty viewer needs.
 constexpr double targetRatio = 2.0;
 
-template <class Step> double seconds(Step step) {
-    QElapsedTimer timer;
-    timer.start();
-    step();
-    return static_cast<double>(timer.nsecsElapsed()) / 1e9;
-}
-
 // Each step ends with a finished paint: a grab of the widget.
 int showPage(int argc, char** argv, const std::string& path) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -45,19 +38,19 @@ int showPage(int argc, char** argv, const std::string& path) {
     QApplication::processEvents();
     qsizetype lines = 0;
     qsizetype wrapped = 0;
-    const double load = seconds([&] {
+    const double load = secondsTaken([&] {
         view.takeBytes(readWholeFile(path));
         lines = view.lineCount();
         QApplication::processEvents();
         view.grab();
     });
-    const double wrapOn = seconds([&] {
+    const double wrapOn = secondsTaken([&] {
         view.setWordWrap(true);
         wrapped = view.lineCount();
         QApplication::processEvents();
         view.grab();
     });
-    const double wrapOff = seconds([&] {
+    const double wrapOff = secondsTaken([&] {
         view.setWordWrap(false);
         QApplication::processEvents();
         view.grab();

@@ -1,6 +1,5 @@
 #include "cli/cli_run.h"
 
-#include "app/error_text.h"
 #include "cli/terminal_text.h"
 #include "optimizer/optimize.h"
 #include "pass/batch_run.h"

@@ -127,8 +127,8 @@ bool isShownUnder(std::string_view path, std::string_view place) {
 }
 
 bool isSystemImageOrLayer(std::string_view fileSystem) {
-    static constexpr std::array<std::string_view, 6> system = {
-        "squashfs", "overlay", "fuse.portal", "fuse.xdg-document-portal", "ramfs", "tmpfs"};
+    static constexpr std::array<std::string_view, 4> system = {"squashfs", "overlay", "fuse.portal",
+                                                               "fuse.xdg-document-portal"};
     return std::find(system.begin(), system.end(), fileSystem) != system.end();
 }
 
@@ -137,15 +137,16 @@ bool isSystemImageOrLayer(std::string_view fileSystem) {
 bool isUserVolume(const Mount& mount, std::string_view home) {
     if (isPseudoFileSystem(mount.fileSystem))
         return false;
-    if (mount.mountPoint == "/" || driveKind(mount.fileSystem, false) == DriveKind::Network)
+    const DriveKind kind = driveKind(mount.fileSystem, false);
+    if (mount.mountPoint == "/" || kind == DriveKind::Network)
         return true;
+    if (isSystemImageOrLayer(mount.fileSystem))
+        return false;
     const std::string_view at = mount.mountPoint;
     const bool userPlace =
         isShownUnder(at, "/media") || isShownUnder(at, "/run/media") || isShownUnder(at, home);
     // A memory file system under /mnt is the system's own (a sandbox's, a service's).
-    if (isSystemImageOrLayer(mount.fileSystem))
-        return userPlace && (mount.fileSystem == "tmpfs" || mount.fileSystem == "ramfs");
-    return userPlace || isShownUnder(at, "/mnt");
+    return userPlace || (kind != DriveKind::RamDisk && isShownUnder(at, "/mnt"));
 }
 
 std::string driveText(const Mount& mount, DriveKind kind, std::string_view label) {

@@ -220,14 +220,11 @@ void TForm1::Edit_MaskChange() {
 
 void TForm1::TBut_OneClick() {
     const std::string path = SelectedFile();
-    bool found = false;
-    if (runSaves_ != nullptr) {
-        found = runPassIfPresent(workList_, path, checkedOptions(), *runSaves_, PassMode::Write);
-    } else {
-        SaveBatch saves;
-        found = runPassIfPresent(workList_, path, checkedOptions(), saves, PassMode::Write);
-        saves.commit();
-    }
+    // Outside a batch run the pass has saves of its own, complete when it returns.
+    SaveBatch ownSaves;
+    SaveBatch& saves = runSaves_ != nullptr ? *runSaves_ : ownSaves;
+    const bool found = runPassIfPresent(workList_, path, checkedOptions(), saves, PassMode::Write);
+    ownSaves.commit();
     // Within a batch run a listed file that has gone is passed over without a word.
     if (!found && Tag == 0)
         messageBox(QStringLiteral("Выбери файл для оптимизации !"));

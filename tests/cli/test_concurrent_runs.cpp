@@ -3,11 +3,9 @@
 // of a run; no hidden file is left behind.
 
 #include "optimizer/optimize.h"
-#include "platform/leftover_names.h"
 #include "support/run_process.h"
 #include "support/temp_folder.h"
 
-#include <dirent.h>
 #include <future>
 #include <gtest/gtest.h>
 #include <map>
@@ -18,16 +16,6 @@ namespace {
 std::string pageNumber(int i) {
     // Lines with blanks, an empty line and a comment: every pass changes them.
     return "  <p>page " + std::to_string(i) + "</p>  \n\n<!-- c -->\n<div>\n  text\n</div>\n";
-}
-
-std::vector<std::string> hiddenNamesIn(const std::string& folder) {
-    std::vector<std::string> names;
-    DIR* dir = ::opendir(folder.c_str());
-    while (const dirent* entry = ::readdir(dir))
-        if (entry->d_name[0] == '.' && entry->d_name[1] != '\0' && entry->d_name[1] != '.')
-            names.emplace_back(entry->d_name);
-    ::closedir(dir);
-    return names;
 }
 
 TEST(ConcurrentRuns, NeitherSpoilsTheOther) {
@@ -57,7 +45,7 @@ TEST(ConcurrentRuns, NeitherSpoilsTheOther) {
                 << path << " holds " << now.size() << " bytes; errors:\n"
                 << errors;
         }
-        EXPECT_EQ(hiddenNamesIn(folder.path()), std::vector<std::string>{});
+        EXPECT_EQ(hiddenFolderNames(folder.path()), std::set<std::string>{});
         if (HasFailure())
             break;
     }

@@ -7,7 +7,6 @@
 #include "support/temp_folder.h"
 #include "support/throwaway_user.h"
 
-#include <dirent.h>
 #include <gtest/gtest.h>
 #include <set>
 #include <sys/stat.h>
@@ -17,12 +16,6 @@ namespace {
 
 const std::string page = "  <p>text</p>  \n\n<!-- note -->\n<p>more</p>\n";
 const std::string optimizedPage = optimize(page, OptimizeOptions{});
-
-struct stat statusOf(const std::string& path) {
-    struct stat st {};
-    ::lstat(path.c_str(), &st);
-    return st;
-}
 
 std::string makeFolder(const std::string& path, mode_t mode, uid_t uid = 0, gid_t gid = 0) {
     ::mkdir(path.c_str(), 0700);
@@ -37,18 +30,6 @@ std::string writeOwned(const std::string& path, std::string_view bytes, mode_t m
     giveTo(path, uid, gid);
     ::chmod(path.c_str(), mode);
     return path;
-}
-
-std::set<std::string> hiddenNamesIn(const std::string& folder) {
-    std::set<std::string> names;
-    if (DIR* dir = ::opendir(folder.c_str())) {
-        while (const dirent* entry = ::readdir(dir))
-            if (entry->d_name[0] == '.' && entry->d_name != std::string(".") &&
-                entry->d_name != std::string(".."))
-                names.insert(entry->d_name);
-        ::closedir(dir);
-    }
-    return names;
 }
 
 // The text a tool prints of a file's permissions or attributes, to compare before and after.
@@ -85,7 +66,7 @@ TEST_F(TwoUsers, RootRefusesALinkThatAnotherUserPlanted) {
     EXPECT_EQ(result.err,
               "brisklet-cli: " + planted + ": a link leads to a file of another owner\n");
     EXPECT_EQ(readBytes(config), page);
-    EXPECT_TRUE(S_ISLNK(statusOf(planted).st_mode));
+    EXPECT_TRUE(S_ISLNK(fileStatus(planted).st_mode));
     EXPECT_EQ(readBytes(own), optimizedPage);
 }
 
@@ -115,7 +96,7 @@ TEST_F(TwoUsers, AUserIsNotTurnedAgainstTheirOwnFiles) {
     const ProcessResult own = runCliToolAs(bob, {"-q", ownLink});
     EXPECT_EQ(own.exitCode, 0) << own.err;
     EXPECT_EQ(readBytes(target), optimizedPage);
-    EXPECT_TRUE(S_ISLNK(statusOf(ownLink).st_mode));
+    EXPECT_TRUE(S_ISLNK(fileStatus(ownLink).st_mode));
 }
 
 // Bob may write Alice's page through their shared group, but a new file of Bob's could not
@@ -125,18 +106,18 @@ TEST_F(TwoUsers, AnotherUsersGroupWritablePageStaysTheirs) {
     const ThrowawayUser bob({&alice});
     const std::string site = makeFolder(top.file("site"), 02775, alice.uid(), alice.gid());
     const std::string path = writeOwned(site + "/index.html", page, 0664, alice.uid(), alice.gid());
-    const struct stat before = statusOf(path);
+    const struct stat before = fileStatus(path);
 
     const ProcessResult result = runCliToolAs(bob, {"-q", site});
 
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(readBytes(path), optimizedPage);
-    const struct stat after = statusOf(path);
+    const struct stat after = fileStatus(path);
     EXPECT_EQ(after.st_uid, alice.uid());
     EXPECT_EQ(after.st_gid, alice.gid());
     EXPECT_EQ(after.st_mode & 07777, 0664u);
     EXPECT_EQ(after.st_ino, before.st_ino);
-    EXPECT_EQ(hiddenNamesIn(site), std::set<std::string>{});
+    EXPECT_EQ(hiddenFolderNames(site), std::set<std::string>{});
 }
 
 // A folder that takes no new files from Bob, holding a page of his: written in place, its
@@ -145,17 +126,17 @@ TEST_F(TwoUsers, APageInAFolderThatTakesNoNewFilesIsWrittenInPlace) {
     const ThrowawayUser bob;
     const std::string closed = makeFolder(top.file("closed"), 0755);
     const std::string path = writeOwned(closed + "/page.html", page, 0644, bob.uid(), bob.gid());
-    const ino_t inode = statusOf(path).st_ino;
+    const ino_t inode = fileStatus(path).st_ino;
 
     const ProcessResult result = runCliToolAs(bob, {"-q", path});
 
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(readBytes(path), optimizedPage);
-    EXPECT_EQ(statusOf(path).st_ino, inode);
+    EXPECT_EQ(fileStatus(path).st_ino, inode);
     const std::string state = bob.home() + "/.local/state/brisklet";
-    EXPECT_TRUE(S_ISDIR(statusOf(state).st_mode));
-    EXPECT_EQ(statusOf(state).st_mode & 07777, 0700u);
-    EXPECT_EQ(hiddenNamesIn(state), std::set<std::string>{});
+    EXPECT_TRUE(S_ISDIR(fileStatus(state).st_mode));
+    EXPECT_EQ(fileStatus(state).st_mode & 07777, 0700u);
+    EXPECT_EQ(hiddenFolderNames(state), std::set<std::string>{});
 }
 
 // ACL entries, a folder's default ACL and extended attributes: after the run every page
@@ -188,7 +169,7 @@ TEST_F(TwoUsers, AclsAndExtendedAttributesStayAsTheyWere) {
                       listing({"/usr/bin/getfattr", "-d", path}),
                   before[i++]);
     }
-    EXPECT_EQ(statusOf(plain).st_mode & 07777, 0640u);
+    EXPECT_EQ(fileStatus(plain).st_mode & 07777, 0640u);
 }
 
 } // namespace

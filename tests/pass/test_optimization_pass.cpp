@@ -119,12 +119,6 @@ TEST_F(OptimizationPass, ReaderLockBlocksTheSave) {
     EXPECT_EQ(namesIn(folder.path()).size(), 3u);
 }
 
-struct stat statusOf(const std::string& path) {
-    struct stat st {};
-    ::stat(path.c_str(), &st);
-    return st;
-}
-
 bool sameTime(const timespec& a, const timespec& b) {
     return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
@@ -140,12 +134,12 @@ TEST_F(OptimizationPass, AnUnchangedPageIsNotWritten) {
         const std::string path = folder.write("done.htm", finished);
         if (hardLinked)
             ::link(path.c_str(), folder.file("other.htm").c_str());
-        const struct stat before = statusOf(path);
+        const struct stat before = fileStatus(path);
         ::usleep(2000);
         const PassSizes sizes = runOptimizationPass(list, path, {});
         EXPECT_TRUE(sizes.unchanged);
         EXPECT_EQ(sizes.after, sizes.before);
-        const struct stat after = statusOf(path);
+        const struct stat after = fileStatus(path);
         EXPECT_EQ(after.st_ino, before.st_ino);
         EXPECT_TRUE(sameTime(after.st_mtim, before.st_mtim));
         EXPECT_TRUE(sameTime(after.st_ctim, before.st_ctim));

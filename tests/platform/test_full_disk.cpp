@@ -4,8 +4,6 @@
 #include "platform/errors.h"
 #include "support/small_file_system.h"
 
-#include <algorithm>
-#include <dirent.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,17 +11,6 @@
 namespace {
 
 constexpr std::size_t kib = 1024;
-
-std::vector<std::string> namesIn(const std::string& folder) {
-    std::vector<std::string> names;
-    DIR* dir = ::opendir(folder.c_str());
-    while (const dirent* entry = ::readdir(dir))
-        if (entry->d_name[0] != '.' || entry->d_name[1] > '.')
-            names.emplace_back(entry->d_name);
-    ::closedir(dir);
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 struct FullCase {
     const char* name;
@@ -48,10 +35,10 @@ TEST(FullDisk, AGrowingPageFailsBeforeItIsTouched) {
         const std::string page(c.pageSize, '\n');
         const std::string path = disk.path() + "/page.htm";
         writeBytes(path, page);
-        std::vector<std::string> names = {"page.htm"};
+        std::set<std::string> names = {"page.htm"};
         if (c.hardLinked) {
             ::link(path.c_str(), (disk.path() + "/other.htm").c_str());
-            names.insert(names.begin(), "other.htm");
+            names.insert("other.htm");
         }
         const std::size_t freeBefore = disk.freeBytes();
         WorkList list;
@@ -63,7 +50,7 @@ TEST(FullDisk, AGrowingPageFailsBeforeItIsTouched) {
             EXPECT_EQ(error.cause(), "No space left on device");
         }
         EXPECT_EQ(readBytes(path), page);
-        EXPECT_EQ(namesIn(disk.path()), names);
+        EXPECT_EQ(folderNames(disk.path()), names);
         EXPECT_EQ(disk.freeBytes(), freeBefore);
     }
 }

@@ -21,12 +21,6 @@ const std::string oldBytes = "<p>\n  old content of the page\n</p>\n<!-- c -->\n
 const std::string longer = "<p>\r\nold content of the page\r\n</p>\r\n\r\n and some more\r\n";
 const std::string shorter = "<p>\r\nold\r\n";
 
-struct stat statusOf(const std::string& path) {
-    struct stat st {};
-    ::stat(path.c_str(), &st);
-    return st;
-}
-
 class InterruptedWrite : public testing::Test {
   protected:
     void SetUp() override {
@@ -110,7 +104,7 @@ TEST_F(InterruptedWrite, AJournalInTheStateFolderIsFoundFromThePage) {
 // A journal cut short was never finished, so its page was never touched.
 TEST_F(InterruptedWrite, ATornJournalIsRemovedAndThePageKept) {
     const std::string journal = killDuringWrite(longer, 0);
-    ::truncate(folder.file(journal).c_str(), statusOf(folder.file(journal)).st_size - 3);
+    ::truncate(folder.file(journal).c_str(), fileStatus(folder.file(journal)).st_size - 3);
     cleanUpAfterKilledRuns(folder.path());
     EXPECT_EQ(readBytes(path), oldBytes);
     EXPECT_FALSE(exists(folder.file(journal)));

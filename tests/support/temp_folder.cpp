@@ -1,6 +1,7 @@
 #include "support/temp_folder.h"
 
 #include <cstdlib>
+#include <dirent.h>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -47,4 +48,28 @@ void writeBytes(const std::string& path, std::string_view bytes) {
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (!out)
         throw std::runtime_error("cannot write " + path);
+}
+
+std::set<std::string> folderNames(const std::string& folder) {
+    std::set<std::string> names;
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr)
+        return names;
+    while (const dirent* entry = ::readdir(dir))
+        if (std::string_view(entry->d_name) != "." && std::string_view(entry->d_name) != "..")
+            names.insert(entry->d_name);
+    ::closedir(dir);
+    return names;
+}
+
+std::set<std::string> hiddenFolderNames(const std::string& folder) {
+    std::set<std::string> hidden = folderNames(folder);
+    std::erase_if(hidden, [](const std::string& name) { return !name.starts_with('.'); });
+    return hidden;
+}
+
+struct stat fileStatus(const std::string& path) {
+    struct stat st {};
+    ::lstat(path.c_str(), &st);
+    return st;
 }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <set>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 
 // A fresh folder under the system's temporary folder (or under parent), removed with all
 // it holds.
@@ -22,4 +24,9 @@ class TempFolder {
 };
 
 std::string readBytes(const std::string& path);
+// The names in a folder, "." and ".." left out; the hidden ones among them.
+std::set<std::string> folderNames(const std::string& folder);
+std::set<std::string> hiddenFolderNames(const std::string& folder);
+// The status of the file at path itself: a link is not followed.
+struct stat fileStatus(const std::string& path);
 void writeBytes(const std::string& path, std::string_view bytes);
