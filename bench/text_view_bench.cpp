@@ -10,7 +10,7 @@
 
 #include "html_generator.h"
 #include "step_timer.h"
-#include "ui/text_view.h"
+#include "ui/textview/text_view.h"
 
 #include <QApplication>
 #include <QDir>

@@ -12,7 +12,7 @@
 #include "platform/file_access.h"
 #include "step_timer.h"
 #include "timed_process.h"
-#include "ui/text_view.h"
+#include "ui/textview/text_view.h"
 
 #include <QApplication>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "app/startup.h"
 
-#include "app/dispatch.h"
 #include "app/main_window_role.h"
+#include "services/dispatch.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"

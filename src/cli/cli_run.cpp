@@ -1,55 +1,22 @@
 #include "cli/cli_run.h"
 
+#include "base/errors.h"
 #include "cli/terminal_text.h"
 #include "optimizer/optimize.h"
 #include "pass/batch_run.h"
-#include "platform/errors.h"
 #include "platform/file_access.h"
 #include "platform/folder_listing.h"
 #include "platform/save_batch.h"
+#include "platform/standard_streams.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <functional>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
-
-std::string readStandardInput() {
-    std::string bytes;
-    char buffer[1 << 16];
-    while (true) {
-        const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            throw EReadError("standard input", causeText(errno));
-        if (got == 0)
-            return bytes;
-        bytes.append(buffer, static_cast<std::size_t>(got));
-    }
-}
-
-void writeStandardOutput(const std::string& bytes) {
-    if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() ||
-        std::fflush(stdout) != 0)
-        throw EWriteError("standard output", causeText(errno));
-}
-
-// A link to a folder is not followed in a recursive run, so that it cannot loop. A folder
-// whose path is too long to look up is reported, not passed over.
-bool isRealFolder(const std::string& path) {
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) == 0)
-        return S_ISDIR(st.st_mode);
-    if (errno == ENAMETOOLONG)
-        throw EInOutError::fromErrno(errno, path);
-    return false;
-}
 
 // What the command line says of an error: "brisklet-cli: PATH: what happened".
 std::string errorText(const std::exception& error) {
@@ -61,12 +28,6 @@ std::string errorText(const std::exception& error) {
     const std::string where = known->path().empty() ? "" : known->path() + ": ";
     const std::string what = known->cause().empty() ? known->what() : known->cause();
     return "brisklet-cli: " + escapedForTerminal(where + what);
-}
-
-// Why a path given on the command line is not a file to optimize.
-std::string notAFileCause(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) != 0 ? causeText(errno) : "it is not a regular file";
 }
 
 std::string savedPercent(std::size_t before, std::size_t after) {
@@ -124,7 +85,7 @@ class CliRun {
         else if (isFolder(path))
             runFolder(path);
         else if (!fileExists(path))
-            throw EFOpenError(path, notAFileCause(path));
+            throw EFOpenError(path, whyNotAFile(path));
         else
             runFile(path);
     }

@@ -1,13 +1,11 @@
 #include "cli/cli_options.h"
 #include "cli/cli_run.h"
+#include "platform/standard_streams.h"
 
-#include <csignal>
 #include <cstdio>
 
 int main(int argc, char** argv) {
-    // A file-size limit then fails the write with an error instead of killing the
-    // process halfway through a save.
-    std::signal(SIGXFSZ, SIG_IGN);
+    failWritesAtFileSizeLimit();
     try {
         const CliOptions options = parseCliOptions({argv + 1, argv + argc});
         if (options.help) {

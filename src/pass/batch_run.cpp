@@ -2,18 +2,6 @@
 
 #include "platform/file_access.h"
 
-#include <cerrno>
-#include <sys/stat.h>
-
-namespace {
-
-bool isTooLongToLookUp(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) != 0 && errno == ENAMETOOLONG;
-}
-
-} // namespace
-
 bool runPassIfPresent(WorkList& list, const std::string& path, const OptimizeOptions& options,
                       SaveBatch& saves, PassMode mode, const PassDone& whenDone) {
     // A path too long to look up whole is opened from its folder (or reported) by the pass.

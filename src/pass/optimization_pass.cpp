@@ -2,7 +2,6 @@
 
 #include "optimizer/steps.h"
 #include "optimizer/text_edits.h"
-#include "platform/journal.h"
 #include "platform/page_file.h"
 #include "platform/page_save.h"
 #include "platform/save_batch.h"
@@ -43,12 +42,12 @@ WrittenText writtenText(WorkList& list, LineEnds lineEnds, const std::string& re
 PassSizes runOptimizationPass(WorkList& list, const std::string& path,
                               const OptimizeOptions& options, SaveBatch& saves, PassMode mode,
                               const PassDone& whenDone) {
-    PageFile page = openPage(path, &saves);
+    OpenPage page = openPage(path, &saves);
     if (mode == PassMode::Write)
-        completeInterruptedWrite(page, saves.stateFolderJournals());
+        completeInterruptedWrite(*page, saves);
     PassSizes sizes;
     std::string read;
-    sizes.before = loadForPass(list, page, options.lineEnds == LineEnds::Lf ? &read : nullptr);
+    sizes.before = loadForPass(list, *page, options.lineEnds == LineEnds::Lf ? &read : nullptr);
     applySteps(list, options);
     const WrittenText written = writtenText(list, options.lineEnds, read);
     sizes.after = written.bytes.size();

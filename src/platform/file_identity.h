@@ -1,32 +1,30 @@
 #pragma once
 
-#include <ctime>
-#include <sys/stat.h>
-#include <sys/types.h>
+#include <cstdint>
+
+// A point in time as the file system keeps it.
+struct FileTime {
+    std::int64_t seconds = 0;
+    std::int64_t nanoseconds = 0;
+    bool operator==(const FileTime&) const = default;
+};
 
 // What tells a file read earlier from the same file changed since, or from another file
 // now under its name: a write moves the modification time (and the size), a change of
-// owner, mode or links moves the change time, a rename over its name brings another inode.
+// owner, mode or links moves the change time, a rename over its name brings another file.
+// The platform fills it in; the rest of the program only compares.
 struct FileIdentity {
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    timespec modified{};
-    timespec changed{};
+    std::uint64_t volume = 0; // the file system that holds the file
+    std::uint64_t file = 0;   // the file on it, whatever its names
+    std::int64_t size = 0;
+    FileTime modified;
+    FileTime changed;
 
-    static FileIdentity of(const struct stat& st) {
-        return {st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
+    bool isSameFile(const FileIdentity& other) const {
+        return volume == other.volume && file == other.file;
     }
-    bool isSameFile(const struct stat& st) const {
-        return st.st_dev == device && st.st_ino == inode;
-    }
-    bool isUnchanged(const struct stat& st) const {
-        return isSameFile(st) && st.st_size == size && sameTime(st.st_mtim, modified) &&
-               sameTime(st.st_ctim, changed);
-    }
-
-  private:
-    static bool sameTime(const timespec& a, const timespec& b) {
-        return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+    bool isUnchanged(const FileIdentity& other) const {
+        return isSameFile(other) && size == other.size && modified == other.modified &&
+               changed == other.changed;
     }
 };

@@ -17,5 +17,10 @@ std::vector<std::string> listSubfolders(const std::string& folder);
 // Whether path names an existing folder (links followed).
 bool isFolder(const std::string& path);
 
+// Whether path names a folder itself, not a link to one, so that a run down the folder
+// tree cannot loop. Throws EInOutError when the path is too long to look up, so that such
+// a folder is reported, not passed over.
+bool isRealFolder(const std::string& path);
+
 // Joins a folder and a name with one slash (none added after a trailing one).
 std::string joinPath(const std::string& folder, std::string_view name);

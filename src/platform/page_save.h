@@ -19,11 +19,11 @@ class SaveBatch;
 // Throws EFCreateError when the page may not be written (no write bit, also for root;
 // access denied; another process holds a lock on it; changed since it was read),
 // EWriteError when the bytes cannot be written.
-void savePage(PageFile page, std::string_view bytes, SaveBatch& saves,
+void savePage(OpenPage page, std::string_view bytes, SaveBatch& saves,
               std::function<void()> whenInPlace = {});
 
 // Stands for the save of a page whose new content is its old one: everything a save checks
 // before it writes is checked (write access, the read-only mark, no other program's lock),
 // and nothing is written. The page keeps its inode and its times; whenInPlace runs in
 // its turn among the pages waiting in saves.
-void keepPage(PageFile page, SaveBatch& saves, std::function<void()> whenInPlace = {});
+void keepPage(OpenPage page, SaveBatch& saves, std::function<void()> whenInPlace = {});

@@ -1,14 +1,15 @@
 #pragma once
 
 #include "platform/file_identity.h"
-#include "platform/journal.h"
 
 #include <cstddef>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <vector>
 
 struct Replacement;
+class StateFolderJournals;
 
 // The saves of one run. Each page's new content goes to its temporary file and waits here;
 // the batch flushes a whole group to disk at once and only then moves each temporary file
@@ -40,7 +41,7 @@ class SaveBatch {
 
     // What earlier runs killed in a write in place left in the user's state folder, for
     // the run's passes to complete.
-    StateFolderJournals& stateFolderJournals() { return stateFolderJournals_; }
+    StateFolderJournals& stateFolderJournals() { return *stateFolderJournals_; }
 
   private:
     void complete(std::vector<Replacement>& waiting);
@@ -48,5 +49,5 @@ class SaveBatch {
     std::vector<Replacement> waiting_;
     std::size_t waitingBytes_ = 0;
     FailureHandler onFailure_;
-    StateFolderJournals stateFolderJournals_;
+    std::unique_ptr<StateFolderJournals> stateFolderJournals_;
 };

@@ -1,8 +1,8 @@
 #include "ui/Unit2.h"
 
-#include "app/application_title.h"
-#include "app/dispatch.h"
-#include "platform/ascii_case.h"
+#include "base/ascii_case.h"
+#include "services/application_title.h"
+#include "services/dispatch.h"
 #include "ui/centred_at_first_show.h"
 #include "ui/classic_palette.h"
 #include "ui/key_preview.h"

@@ -1,12 +1,12 @@
 #include "ui/Unit3.h"
 
-#include "app/beep.h"
-#include "app/dispatch.h"
+#include "services/beep.h"
+#include "services/dispatch.h"
 #include "ui/Unit1.h"
 #include "ui/centred_at_first_show.h"
 #include "ui/classic_palette.h"
 #include "ui/file_list_box.h"
-#include "ui/text_view.h"
+#include "ui/textview/text_view.h"
 #include "ui/window_font.h"
 
 #include <QAction>

@@ -1,11 +1,11 @@
 // The show-file command of the main window: loads the selected file into the viewer.
 
-#include "app/message_box.h"
 #include "platform/file_access.h"
+#include "services/message_box.h"
 #include "ui/Unit1.h"
 #include "ui/Unit3.h"
 #include "ui/file_name_text.h"
-#include "ui/text_view.h"
+#include "ui/textview/text_view.h"
 
 void TForm1::TBut_TextClick() {
     const std::string path = SelectedFile();

@@ -1,6 +1,6 @@
 // The pass over real files: what it writes, and every way it can fail without losing the file.
+#include "base/errors.h"
 #include "pass/optimization_pass.h"
-#include "platform/errors.h"
 #include "support/run_process.h"
 #include "support/temp_folder.h"
 

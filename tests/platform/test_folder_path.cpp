@@ -1,4 +1,4 @@
-#include "platform/errors.h"
+#include "base/errors.h"
 #include "platform/folder_path.h"
 #include "support/temp_folder.h"
 

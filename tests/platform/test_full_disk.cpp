@@ -1,7 +1,7 @@
 // A page that grows (LF becomes CR LF) on a file system too full for it: whichever way it is
 // saved, the failure comes before the page is touched, and nothing is left behind.
+#include "base/errors.h"
 #include "pass/optimization_pass.h"
-#include "platform/errors.h"
 #include "support/small_file_system.h"
 
 #include <gtest/gtest.h>

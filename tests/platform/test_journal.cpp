@@ -1,9 +1,9 @@
 // Writes in place cut short by a kill: the journal left behind lets the next run complete
 // the page, and nothing else; a journal that is torn, foreign or still in use changes no page.
 #include "platform/file_access.h"
-#include "platform/journal.h"
-#include "platform/leftover_names.h"
-#include "platform/page_file.h"
+#include "platform/posix/journal.h"
+#include "platform/posix/leftover_names.h"
+#include "platform/posix/page_file.h"
 #include "support/temp_folder.h"
 #include "support/throwaway_user.h"
 
@@ -33,16 +33,16 @@ class InterruptedWrite : public testing::Test {
     // and the page with the first written bytes of the new content over the old one.
     std::string killDuringWrite(const std::string& newBytes, std::size_t written,
                                 bool truncated = false) {
-        PageFile page = openPage(path, nullptr);
-        readPage(page);
-        std::optional<Journal> journal = Journal::keep(page, oldBytes, newBytes);
+        const OpenPage page = openPage(path, nullptr);
+        readPage(*page);
+        std::optional<Journal> journal = Journal::keep(*page, oldBytes, newBytes);
         const int writer = ::open(path.c_str(), O_WRONLY);
         EXPECT_EQ(::pwrite(writer, newBytes.data(), written, 0), static_cast<ssize_t>(written));
         if (truncated) {
             EXPECT_EQ(::ftruncate(writer, static_cast<off_t>(written)), 0);
         }
         ::close(writer);
-        return journalName(page.status.st_dev, page.status.st_ino);
+        return journalName(page->status.st_dev, page->status.st_ino);
     }
 
     bool exists(const std::string& file) const { return ::access(file.c_str(), F_OK) == 0; }
@@ -79,10 +79,10 @@ TEST_F(InterruptedWrite, TheNextRunOverTheFolderCompletesThePage) {
 
 TEST_F(InterruptedWrite, ThePassOverThePageCompletesItFirst) {
     const std::string journal = killDuringWrite(longer, 9);
-    PageFile page = openPage(path, nullptr);
+    const OpenPage page = openPage(path, nullptr);
     StateFolderJournals stateFolder;
-    completeInterruptedWrite(page, stateFolder);
-    EXPECT_EQ(readPage(page), longer);
+    completeInterruptedWrite(*page, stateFolder);
+    EXPECT_EQ(readPage(*page), longer);
     EXPECT_FALSE(exists(folder.file(journal)));
 }
 
@@ -93,11 +93,11 @@ TEST_F(InterruptedWrite, AJournalInTheStateFolderIsFoundFromThePage) {
     ::mkdir((state.path() + "/brisklet").c_str(), 0700);
     const std::string moved = state.path() + "/brisklet/" + journal;
     ASSERT_EQ(::rename(folder.file(journal).c_str(), moved.c_str()), 0);
-    PageFile page = openPage(path, nullptr);
+    const OpenPage page = openPage(path, nullptr);
     StateFolderJournals stateFolder;
-    completeInterruptedWrite(page, stateFolder);
+    completeInterruptedWrite(*page, stateFolder);
     ::unsetenv("XDG_STATE_HOME");
-    EXPECT_EQ(readPage(page), longer);
+    EXPECT_EQ(readPage(*page), longer);
     EXPECT_FALSE(exists(moved));
 }
 

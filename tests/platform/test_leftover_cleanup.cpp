@@ -1,5 +1,5 @@
 #include "platform/file_access.h"
-#include "platform/leftover_names.h"
+#include "platform/posix/leftover_names.h"
 #include "platform/save_batch.h"
 #include "support/page_saves.h"
 #include "support/temp_folder.h"

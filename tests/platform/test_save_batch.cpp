@@ -1,8 +1,8 @@
 // Saves grouped in a batch: each page holds its old or its whole new content at any moment,
 // pages take their place in the order they were saved, and a page that another program
 // changed meanwhile keeps that program's content.
-#include "platform/errors.h"
-#include "platform/leftover_names.h"
+#include "base/errors.h"
+#include "platform/posix/leftover_names.h"
 #include "platform/save_batch.h"
 #include "support/page_saves.h"
 #include "support/temp_folder.h"

@@ -5,13 +5,13 @@
 #include "platform/save_batch.h"
 
 std::string readForPass(SaveBatch& batch, const std::string& path) {
-    PageFile page = openPage(path, &batch);
-    return readPage(page);
+    const OpenPage page = openPage(path, &batch);
+    return readPage(*page);
 }
 
 void saveInBatch(SaveBatch& batch, const std::string& path, std::string_view bytes,
                  std::function<void()> whenInPlace) {
-    PageFile page = openPage(path, &batch);
-    readPage(page);
+    OpenPage page = openPage(path, &batch);
+    readPage(*page);
     savePage(std::move(page), bytes, batch, std::move(whenInPlace));
 }

@@ -1,6 +1,6 @@
-#include "ui/line_positions.h"
-#include "ui/line_wrap.h"
-#include "ui/view_text.h"
+#include "ui/textview/line_positions.h"
+#include "ui/textview/line_wrap.h"
+#include "ui/textview/view_text.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

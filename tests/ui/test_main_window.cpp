@@ -5,7 +5,7 @@
 #include "ui/drive_combo_box.h"
 #include "ui/file_list_box.h"
 #include "ui/key_preview.h"
-#include "ui/text_view.h"
+#include "ui/textview/text_view.h"
 #include "widget_test_support.h"
 
 #include <QAccessible>

@@ -1,4 +1,4 @@
-#include "ui/text_view.h"
+#include "ui/textview/text_view.h"
 #include "widget_test_support.h"
 
 #include <QAccessible>

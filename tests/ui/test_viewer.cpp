@@ -1,8 +1,8 @@
-#include "app/beep.h"
+#include "services/beep.h"
 #include "support/temp_folder.h"
 #include "ui/Unit3.h"
 #include "ui/file_list_box.h"
-#include "ui/text_view.h"
+#include "ui/textview/text_view.h"
 #include "widget_test_support.h"
 
 #include <QAction>

@@ -1,0 +1,36 @@
+#include "platform/file_access.h"
+
+#include "base/errors.h"
+#include "platform/posix/read_to_end.h"
+#include "platform/posix/unique_fd.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+
+bool isTooLongToLookUp(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) != 0 && errno == ENAMETOOLONG;
+}
+
+std::string whyNotAFile(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) != 0 ? causeText(errno) : "it is not a regular file";
+}
+
+bool fileExists(const std::string& path) {
+    struct stat st {};
+    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::string readWholeFile(const std::string& path) {
+    const UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    struct stat st {};
+    // A shared lock stands for "read sharing only": it cannot be taken while a writer holds
+    // an exclusive one.
+    if (!fd || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) ||
+        ::flock(fd.get(), LOCK_SH | LOCK_NB) != 0)
+        throw EFOpenError(path);
+    return readToEnd(fd.get(), static_cast<std::size_t>(st.st_size), path, NulBytes::Kept);
+}

@@ -1,0 +1,68 @@
+#include "platform/posix/leftover_names.h"
+
+#include "platform/posix/folder_entries.h"
+
+#include <cstdio>
+#include <random>
+
+namespace {
+
+constexpr std::string_view prefix = ".brisklet-";
+constexpr std::string_view temporarySuffix = ".tmp";
+constexpr std::size_t temporaryRandomLength = 10;
+constexpr std::string_view temporaryLetters = "abcdefghijklmnopqrstuvwxyz0123456789";
+constexpr std::string_view journalSuffix = ".journal";
+constexpr std::size_t journalIdentityLength = 16 + 1 + 16;
+constexpr std::string_view hexDigits = "0123456789abcdef";
+
+bool hasShape(std::string_view name, std::string_view suffix, std::size_t middleLength) {
+    return name.size() == prefix.size() + middleLength + suffix.size() &&
+           name.starts_with(prefix) && name.ends_with(suffix);
+}
+
+} // namespace
+
+std::string newTemporaryName() {
+    static thread_local std::mt19937_64 generator{std::random_device{}()};
+    std::string name(prefix);
+    for (std::size_t i = 0; i < temporaryRandomLength; ++i)
+        name += temporaryLetters[generator() % temporaryLetters.size()];
+    return name += temporarySuffix;
+}
+
+bool isTemporaryFileName(std::string_view name) {
+    if (!hasShape(name, temporarySuffix, temporaryRandomLength))
+        return false;
+    const std::string_view random = name.substr(prefix.size(), temporaryRandomLength);
+    return random.find_first_not_of(temporaryLetters) == std::string_view::npos;
+}
+
+std::string journalName(dev_t device, ino_t inode) {
+    char identity[journalIdentityLength + 1];
+    std::snprintf(identity, sizeof identity, "%016llx-%016llx",
+                  static_cast<unsigned long long>(device), static_cast<unsigned long long>(inode));
+    return std::string(prefix) + identity + std::string(journalSuffix);
+}
+
+bool isJournalFileName(std::string_view name) {
+    if (!hasShape(name, journalSuffix, journalIdentityLength))
+        return false;
+    const std::string_view identity = name.substr(prefix.size(), journalIdentityLength);
+    return identity[16] == '-' &&
+           identity.substr(0, 16).find_first_not_of(hexDigits) == std::string_view::npos &&
+           identity.substr(17).find_first_not_of(hexDigits) == std::string_view::npos;
+}
+
+Leftovers listLeftovers(int folder) {
+    Leftovers found;
+    const FolderEntries entries = openFolderEntries(folder);
+    if (!entries)
+        return found;
+    forEachEntry(entries.get(), [&](const dirent& entry) {
+        if (isTemporaryFileName(entry.d_name))
+            found.temporaries.emplace_back(entry.d_name);
+        else if (isJournalFileName(entry.d_name))
+            found.journals.emplace_back(entry.d_name);
+    });
+    return found;
+}

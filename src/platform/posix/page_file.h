@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/file_identity.h"
+#include "platform/page_file.h"
+#include "platform/posix/file_status.h"
+#include "platform/posix/unique_fd.h"
+
+#include <string>
+#include <sys/stat.h>
+
+struct PageFile {
+    std::string path;      // as the caller gave it, for the messages
+    UniqueFd folder;       // the folder that holds the file: a link's final target's
+    std::string name;      // the file's name in that folder
+    UniqueFd file;         // open for reading, with a shared lock
+    struct stat status {}; // as it was read
+    FileIdentity identity() const { return identityOf(status); }
+};
+
+// Reads the page again from its start, as many bytes as its status says.
+std::string rereadPage(const PageFile& page);

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "platform/posix/page_file.h"
+#include "platform/posix/unique_fd.h"
+
+#include <functional>
+#include <string>
+
+// A hidden file in a page's folder. It is locked by the run that made it before that run
+// uses it and stays locked until it is renamed or removed, so that a clean-up never takes
+// a live one for one that a killed run left.
+struct TemporaryFile {
+    UniqueFd fd;
+    std::string name;
+};
+
+// Takes the exclusive lock of a hidden file of a save's and checks that its name in folder
+// still leads to it: a clean-up that got the lock in first, between a file's creation and
+// its maker's lock, may have removed the name.
+bool lockAsOwnName(int folder, int fd, const std::string& name);
+
+// Creates a temporary file in the folder (a descriptor). Gives 0 or the errno of the failure.
+int createTemporaryFile(int folder, TemporaryFile& temporary);
+
+// Removes a temporary file that will not be used.
+void removeTemporaryFile(int folder, TemporaryFile& temporary);
+
+// A page's new content, written whole to a temporary file beside it, waiting to take the
+// page's place. The page keeps its exclusive lock until then. A page whose content stays
+// as it was has no temporary file: it only waits for its turn.
+struct Replacement {
+    PageFile page;
+    TemporaryFile temporary;
+    std::function<void()> whenInPlace; // runs once the new content has taken its place
+};
+
+// Whether the temporary file's bytes still need a flush to disk of their own.
+enum class Flush { EachFile, Done };
+
+// Flushes the temporary file's bytes to disk, unless that is done, checks that the page is
+// still the file that was read, unchanged, and renames the temporary file over it. On any
+// failure the temporary file is removed and the page keeps its content. A page without a
+// temporary file is only let go.
+// Throws EWriteError when the bytes cannot be flushed, EFCreateError when the page changed
+// meanwhile or the rename fails.
+void completeReplacement(Replacement& replacement, Flush flush);
+
+// Removes the temporary file of a replacement that will not be completed.
+void abandonReplacement(Replacement& replacement);
+
+// Whether the page is still the file that was read, as it was read.
+bool isUnchangedSinceRead(const PageFile& page);
