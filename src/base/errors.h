@@ -46,13 +46,14 @@ class EWriteError : public Exception {
         : Exception("Stream write error", path, std::move(cause)) {}
 };
 
-// A page with NUL bytes (UTF-16, binary) would be cut at the first NUL by the line split,
-// so the pass refuses it and leaves it untouched.
+// Text with NUL bytes (UTF-16, binary), which is not a page (see refuseNulBytes).
 class ENulByteError : public Exception {
   public:
     explicit ENulByteError(const std::string& path)
-        : Exception("Cannot optimize file " + path + " (it holds NUL bytes)", path,
-                    "it holds NUL bytes") {}
+        : Exception((path.empty() ? std::string("Cannot optimize text")
+                                  : "Cannot optimize file " + path) +
+                        " (it holds NUL bytes)",
+                    path, "it holds NUL bytes") {}
 };
 
 // A folder or drive that cannot be entered or read.

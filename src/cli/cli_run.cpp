@@ -1,6 +1,7 @@
 #include "cli/cli_run.h"
 
 #include "base/errors.h"
+#include "base/nul_bytes.h"
 #include "cli/terminal_text.h"
 #include "optimizer/optimize.h"
 #include "pass/batch_run.h"
@@ -12,7 +13,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -92,8 +92,7 @@ class CliRun {
 
     void runStandardInput() {
         std::string bytes = readStandardInput();
-        if (std::memchr(bytes.data(), '\0', bytes.size()) != nullptr)
-            throw ENulByteError("-");
+        refuseNulBytes(bytes, "-");
         writeStandardOutput(optimize(std::move(bytes), options_.optimize));
     }
 

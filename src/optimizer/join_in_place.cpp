@@ -13,14 +13,10 @@ namespace {
 class InPlaceJoiner {
   public:
     InPlaceJoiner(std::string& text, bool trim, bool dropBlank)
-        : text_(text), trim_(trim), dropBlank_(dropBlank) {
-        const void* nul = std::memchr(text.data(), '\0', text.size());
-        end_ = nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - text.data())
-                   : text.size();
-    }
+        : text_(text), trim_(trim), dropBlank_(dropBlank), end_(text.size()) {}
 
     // Gives whether the text was its joined text already: every line stayed where it was,
-    // whole, and was followed by CR LF, and nothing was cut off.
+    // whole, and was followed by CR LF.
     bool run() {
         const std::size_t size = text_.size();
         while (read_ < end_)

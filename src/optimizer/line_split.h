@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <cstring>
 #include <string_view>
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -28,12 +27,9 @@ inline const char* findLineBreak(const char* cursor, const char* end) {
 }
 
 // Splits text into lines: CR LF, a lone CR and a lone LF each end one line (so LF CR ends
-// two), a break at the very end adds no empty line, and the text ends at its first NUL.
+// two), a break at the very end adds no empty line.
 // Calls onLine(line) for every line in order, line being a view into text.
 template <class OnLine> void splitLines(std::string_view text, OnLine&& onLine) {
-    if (const void* nul = std::memchr(text.data(), '\0', text.size()))
-        text =
-            text.substr(0, static_cast<std::size_t>(static_cast<const char*>(nul) - text.data()));
     const char* cursor = text.data();
     const char* const end = cursor + text.size();
     while (cursor != end) {

@@ -6,5 +6,6 @@
 
 // The optimization of one page in memory: the bytes are split into lines, the ticked
 // steps run, and the lines come back joined, each followed by CR LF (or LF, as the options
-// say). Bytes from the first NUL on belong to no line.
+// say). Throws ENulByteError, naming no file, when the bytes hold a NUL byte: they are
+// not a page.
 std::string optimize(std::string bytes, const OptimizeOptions& options);

@@ -1,5 +1,6 @@
 #include "optimizer/work_list.h"
 
+#include "base/nul_bytes.h"
 #include "optimizer/blank_bytes.h"
 #include "optimizer/join_in_place.h"
 #include "optimizer/line_split.h"
@@ -23,6 +24,7 @@ void WorkList::takeText(std::string text, bool joined) {
 }
 
 void WorkList::setText(std::string text) {
+    refuseNulBytes(text, {});
     takeText(std::move(text), false);
     asLoaded_ = true;
 }

@@ -28,7 +28,8 @@ class WorkList {
     // Drops every line that is empty or holds only blank bytes.
     void removeBlankLines();
 
-    // Clears the list and takes the lines of text by the line split.
+    // Clears the list and takes the lines of text by the line split. Throws ENulByteError,
+    // naming no file, when the text holds a NUL byte: it is not a page.
     void setText(std::string text);
     // The lines joined, each followed by CR LF; valid until the list changes.
     std::string_view joinedText();

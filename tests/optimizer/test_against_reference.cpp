@@ -1,3 +1,4 @@
+#include "base/errors.h"
 #include "optimizer/optimize.h"
 #include "optimizer/steps.h"
 #include "optimizer/work_list.h"
@@ -17,6 +18,10 @@ namespace {
 // A flood of differing inputs would bury the first one, which is usually the clearest.
 constexpr int maxReportedDifferences = 5;
 
+bool holdsNul(const std::string& input) {
+    return input.find('\0') != std::string::npos;
+}
+
 // Runs every input under every flag combination through both optimizers and reports the
 // first few differences, each with everything needed to replay it.
 class Comparison {
@@ -25,6 +30,10 @@ class Comparison {
         for (const OptimizeOptions& options : combinations_) {
             if (reported_ >= maxReportedDifferences) {
                 return;
+            }
+            if (holdsNul(input)) {
+                EXPECT_THROW(optimize(input, options), ENulByteError) << escaped(input);
+                continue;
             }
             const std::string expected = referenceOptimize(input, options);
             const std::string actual = optimize(input, options);
@@ -80,7 +89,8 @@ class PageGenerator {
     explicit PageGenerator(std::uint32_t seed) : random_(seed) {}
 
     std::string next() {
-        // Any NUL cuts the page short, so most pages get none and the others only rarely.
+        // A NUL makes the whole page refused, so most pages get none and the others only
+        // rarely.
         const bool withNul = below(4) == 0;
         const std::size_t length = below(301);
         std::string page;
@@ -143,6 +153,8 @@ TEST(AgainstReference, TheListKnowsWhenAPageComesOutAsItWentIn) {
         PageGenerator pages(seed);
         for (int i = 0; i < 300; ++i) {
             const std::string page = pages.next();
+            if (holdsNul(page))
+                continue; // refused before any list sees it
             for (const OptimizeOptions& options : allOptionCombinations()) {
                 for (const std::string& input : {page, optimize(page, options)}) {
                     WorkList list;

@@ -1,4 +1,5 @@
 // Named cases for the pass in memory: the line split, each step alone and the steps together.
+#include "base/errors.h"
 #include "optimizer/optimize.h"
 #include "support/escaped.h"
 
@@ -40,8 +41,6 @@ const Case cases[] = {
     {"two_final_crlf_keep_an_empty_line", "a\r\n\r\n", none, "a\r\n\r\n"},
     {"two_final_crlf_empty_step", "a\r\n\r\n", emptyOnly, "a\r\n"},
     {"only_breaks", "\r\n\n\r", none, "\r\n\r\n\r\n"},
-    {"nul_ends_the_text", "ab\0cd\r\nef"s, none, "ab\r\n"},
-    {"nul_at_start", "\0abc"s, none, ""},
 
     // Trim: bytes 0 to 32 go, 160 and everything inside a line stays.
     {"trim_spaces_and_tabs", " \t a b \t\r\n", trimOnly, "a b\r\n"},
@@ -106,6 +105,17 @@ TEST_P(OptimizeCase, GivesExactBytes) {
 
 INSTANTIATE_TEST_SUITE_P(Named, OptimizeCase, testing::ValuesIn(cases),
                          [](const auto& test) { return std::string(test.param.name); });
+
+// A NUL byte anywhere makes the text no page: it is refused whole under every set of
+// clean-ups, never cut short at the NUL.
+TEST(Optimize, TextWithANulByteIsRefusedWhole) {
+    for (const std::string& input : {"ab\0cd\r\nef"s, "\0abc"s, "abc\r\n\0"s, "\0"s}) {
+        for (const Flags& flags : {none, defaults, all}) {
+            SCOPED_TRACE(escaped(input));
+            EXPECT_THROW(optimize(input, flags), ENulByteError);
+        }
+    }
+}
 
 TEST(Optimize, DefaultsAreTheTicksAtStart) {
     const OptimizeOptions options;

@@ -1,6 +1,7 @@
 #include "platform/posix/read_to_end.h"
 
 #include "base/errors.h"
+#include "base/nul_bytes.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -55,8 +56,8 @@ std::size_t readSome(int fd, char* data, std::size_t size, const std::string& pa
         if (got < 0)
             throw EReadError(path, causeText(errno));
         const auto count = static_cast<std::size_t>(got);
-        if (nul == NulBytes::Refused && std::memchr(data, '\0', count) != nullptr)
-            throw ENulByteError(path);
+        if (nul == NulBytes::Refused)
+            refuseNulBytes({data, count}, path);
         return count;
     }
 }

@@ -5,6 +5,6 @@
 
 std::string realPath(const std::string& path) {
     const std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr),
-                                                              std::free);
+                                                               std::free);
     return resolved ? std::string(resolved.get()) : std::string();
 }
