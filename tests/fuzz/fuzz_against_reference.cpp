@@ -1,7 +1,7 @@
 // libFuzzer target: every input runs through optimize() and through the naive reference
 // under every combination of the clean-ups and the line ends, and any difference aborts
-// with the input, the options and both results; text with a NUL byte must be refused. Crashes and
-// sanitizer reports abort on their own.
+// with the input, the options and both results; text with a NUL byte must be refused.
+// Crashes and sanitizer reports abort on their own.
 
 #include "base/errors.h"
 #include "optimizer/optimize.h"
