@@ -5,7 +5,7 @@
 // journal of its write is there, and the next run over the folder completes it.
 
 #include "optimizer/optimize.h"
-#include "platform/posix/leftover_names.h"
+#include "platform/shared/leftover_names.h"
 #include "support/run_process.h"
 #include "support/temp_folder.h"
 

@@ -2,8 +2,8 @@
 // the page, and nothing else; a journal that is torn, foreign or still in use changes no page.
 #include "platform/file_access.h"
 #include "platform/posix/journal.h"
-#include "platform/posix/leftover_names.h"
 #include "platform/posix/page_file.h"
+#include "platform/shared/leftover_names.h"
 #include "support/temp_folder.h"
 #include "support/throwaway_user.h"
 

@@ -1,6 +1,6 @@
 #include "platform/file_access.h"
-#include "platform/posix/leftover_names.h"
 #include "platform/save_batch.h"
+#include "platform/shared/leftover_names.h"
 #include "support/page_saves.h"
 #include "support/temp_folder.h"
 #include "support/throwaway_user.h"

@@ -2,8 +2,8 @@
 // pages take their place in the order they were saved, and a page that another program
 // changed meanwhile keeps that program's content.
 #include "base/errors.h"
-#include "platform/posix/leftover_names.h"
 #include "platform/save_batch.h"
+#include "platform/shared/leftover_names.h"
 #include "support/page_saves.h"
 #include "support/temp_folder.h"
 

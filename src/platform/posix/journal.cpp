@@ -1,12 +1,14 @@
 #include "platform/posix/journal.h"
 
 #include "base/errors.h"
-#include "platform/posix/leftover_names.h"
+#include "platform/posix/leftovers.h"
 #include "platform/posix/read_to_end.h"
 #include "platform/posix/replacement.h"
 #include "platform/posix/state_folder.h"
 #include "platform/posix/write_all.h"
 #include "platform/save_batch.h"
+#include "platform/shared/journal_format.h"
+#include "platform/shared/leftover_names.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -19,84 +21,16 @@
 
 namespace {
 
-constexpr char magic[16] = {'B', 'R', 'I', 'S', 'K', 'L', 'E', 'T',
-                            '-', 'J', 'N', 'L', '-', '0', '1', '\n'};
-
-// The journal's fixed start, in the machine's own byte order: a journal is only ever read
-// on the machine that wrote it.
-struct Header {
-    char magic[16];
-    std::uint64_t device;
-    std::uint64_t inode;
-    std::uint64_t nameSize;
-    std::uint64_t oldSize;
-    std::uint64_t newSize;
-    std::uint64_t checksum;
-};
-
-struct JournalContent {
-    Header header;
-    std::string name;
-    std::string oldBytes;
-    std::string newBytes;
-};
-
-// Tells a whole journal from one cut short by a kill or a crash while it was written.
-std::uint64_t checksum(const Header& header, std::initializer_list<std::string_view> parts) {
-    std::uint64_t hash = 0xcbf29ce484222325u;
-    const auto mix = [&hash](std::uint64_t word) { hash = (hash ^ word) * 0x100000001b3u; };
-    for (const std::uint64_t field :
-         {header.device, header.inode, header.nameSize, header.oldSize, header.newSize})
-        mix(field);
-    for (std::string_view part : parts) {
-        std::uint64_t word = 0;
-        for (; part.size() >= 8; part.remove_prefix(8)) {
-            std::memcpy(&word, part.data(), 8);
-            mix(word);
-        }
-        for (const char byte : part)
-            mix(static_cast<unsigned char>(byte));
-        mix(0xff);
-    }
-    return hash;
-}
-
 std::optional<JournalContent> readJournal(int fd) {
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || static_cast<std::size_t>(st.st_size) < sizeof(Header))
+    if (::fstat(fd, &st) != 0 || st.st_size <= 0)
         return std::nullopt;
-    std::string bytes;
     try {
-        bytes = readExpected(fd, static_cast<std::size_t>(st.st_size), {}, NulBytes::Kept);
+        return readJournalContent(
+            readExpected(fd, static_cast<std::size_t>(st.st_size), {}, NulBytes::Kept));
     } catch (const Exception&) {
         return std::nullopt;
     }
-    JournalContent content;
-    std::memcpy(&content.header, bytes.data(), sizeof(Header));
-    const Header& h = content.header;
-    std::string_view rest = std::string_view(bytes).substr(sizeof(Header));
-    if (std::memcmp(h.magic, magic, sizeof magic) != 0 ||
-        rest.size() != h.nameSize + h.oldSize + h.newSize)
-        return std::nullopt;
-    content.name = rest.substr(0, h.nameSize);
-    content.oldBytes = rest.substr(h.nameSize, h.oldSize);
-    content.newBytes = rest.substr(h.nameSize + h.oldSize);
-    if (checksum(h, {content.name, content.oldBytes, content.newBytes}) != h.checksum)
-        return std::nullopt;
-    return content;
-}
-
-// Whether the page holds what a write of newBytes over oldBytes, cut short anywhere, leaves:
-// every byte is the old or the new one at its place, the size between the two.
-bool isPartlyWritten(std::string_view page, std::string_view oldBytes, std::string_view newBytes) {
-    if (page.size() < std::min(oldBytes.size(), newBytes.size()) ||
-        page.size() > std::max(oldBytes.size(), newBytes.size()))
-        return false;
-    for (std::size_t i = 0; i < page.size(); ++i)
-        if (!(i < newBytes.size() && page[i] == newBytes[i]) &&
-            !(i < oldBytes.size() && page[i] == oldBytes[i]))
-            return false;
-    return true;
 }
 
 // A journal that a clean-up may use: the running user's own, held by nobody, and still the
@@ -137,8 +71,8 @@ bool completeFrom(int folder, PageFile& page) {
     if (!fd || !takeLeftOver(folder, name, fd.get()))
         return false;
     const std::optional<JournalContent> journal = readJournal(fd.get());
-    const bool forThisPage = journal && journal->header.device == page.status.st_dev &&
-                             journal->header.inode == page.status.st_ino;
+    const bool forThisPage =
+        journal && journal->volume == page.status.st_dev && journal->file == page.status.st_ino;
     if (!forThisPage || replay(page, *journal))
         ::unlinkat(folder, name.c_str(), 0);
     return true;
@@ -185,18 +119,10 @@ int Journal::create(int folder) {
 }
 
 bool Journal::write(const PageFile& page, std::string_view oldBytes, std::string_view newBytes) {
-    Header header{};
-    std::memcpy(header.magic, magic, sizeof magic);
-    header.device = page.status.st_dev;
-    header.inode = page.status.st_ino;
-    header.nameSize = page.name.size();
-    header.oldSize = oldBytes.size();
-    header.newSize = newBytes.size();
-    header.checksum = checksum(header, {page.name, oldBytes, newBytes});
+    const std::string start =
+        journalStart(page.status.st_dev, page.status.st_ino, page.name, oldBytes, newBytes);
     off_t at = 0;
-    for (const std::string_view part :
-         {std::string_view(reinterpret_cast<const char*>(&header), sizeof header),
-          std::string_view(page.name), oldBytes, newBytes}) {
+    for (const std::string_view part : {std::string_view(start), oldBytes, newBytes}) {
         if (!writeAll(fd_.get(), part, at))
             return false;
         at += static_cast<off_t>(part.size());

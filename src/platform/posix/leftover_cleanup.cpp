@@ -1,10 +1,11 @@
 #include "platform/file_access.h"
 #include "platform/folder_listing.h"
 #include "platform/posix/journal.h"
-#include "platform/posix/leftover_names.h"
+#include "platform/posix/leftovers.h"
 #include "platform/posix/page_file.h"
 #include "platform/posix/replacement.h"
 #include "platform/posix/unique_fd.h"
+#include "platform/shared/leftover_names.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -2,7 +2,7 @@
 
 #include "base/errors.h"
 #include "platform/file_access.h"
-#include "platform/posix/leftover_names.h"
+#include "platform/shared/leftover_names.h"
 
 #include <cerrno>
 #include <fcntl.h>

@@ -1,9 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
-#include <sys/types.h>
-#include <vector>
 
 // The hidden files a save leaves beside a page while it works, and which a killed save
 // leaves behind: temporary files with the new content, and journals of writes in place.
@@ -14,13 +13,5 @@ bool isTemporaryFileName(std::string_view name);
 
 // The one name of the journal of the file with this identity: at most one write in place of
 // a file is under way at a time, and a later run finds the journal from the file alone.
-std::string journalName(dev_t device, ino_t inode);
+std::string journalName(std::uint64_t volume, std::uint64_t file);
 bool isJournalFileName(std::string_view name);
-
-struct Leftovers {
-    std::vector<std::string> temporaries;
-    std::vector<std::string> journals;
-};
-
-// The temporary files and journals in the folder (a descriptor); none when it cannot be read.
-Leftovers listLeftovers(int folder);

@@ -1,6 +1,4 @@
-#include "platform/posix/leftover_names.h"
-
-#include "platform/posix/folder_entries.h"
+#include "platform/shared/leftover_names.h"
 
 #include <cstdio>
 #include <random>
@@ -37,10 +35,10 @@ bool isTemporaryFileName(std::string_view name) {
     return random.find_first_not_of(temporaryLetters) == std::string_view::npos;
 }
 
-std::string journalName(dev_t device, ino_t inode) {
+std::string journalName(std::uint64_t volume, std::uint64_t file) {
     char identity[journalIdentityLength + 1];
     std::snprintf(identity, sizeof identity, "%016llx-%016llx",
-                  static_cast<unsigned long long>(device), static_cast<unsigned long long>(inode));
+                  static_cast<unsigned long long>(volume), static_cast<unsigned long long>(file));
     return std::string(prefix) + identity + std::string(journalSuffix);
 }
 
@@ -51,18 +49,4 @@ bool isJournalFileName(std::string_view name) {
     return identity[16] == '-' &&
            identity.substr(0, 16).find_first_not_of(hexDigits) == std::string_view::npos &&
            identity.substr(17).find_first_not_of(hexDigits) == std::string_view::npos;
-}
-
-Leftovers listLeftovers(int folder) {
-    Leftovers found;
-    const FolderEntries entries = openFolderEntries(folder);
-    if (!entries)
-        return found;
-    forEachEntry(entries.get(), [&](const dirent& entry) {
-        if (isTemporaryFileName(entry.d_name))
-            found.temporaries.emplace_back(entry.d_name);
-        else if (isJournalFileName(entry.d_name))
-            found.journals.emplace_back(entry.d_name);
-    });
-    return found;
 }
