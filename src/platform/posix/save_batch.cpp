@@ -2,6 +2,7 @@
 
 #include "platform/posix/journal.h"
 #include "platform/posix/replacement.h"
+#include "platform/shared/in_order.h"
 
 #include <algorithm>
 #include <set>
@@ -61,23 +62,12 @@ void SaveBatch::complete(std::vector<Replacement>& waiting) {
     // Only when the group flush met an error does each file get a flush of its own, to tell
     // which files it was; a flush per file costs a flush of the disk's cache each.
     const Flush flush = flushFileSystems(waiting) ? Flush::Done : Flush::EachFile;
-    std::exception_ptr failure;
-    for (Replacement& replacement : waiting) {
-        if (failure) {
-            abandonReplacement(replacement);
-            continue;
-        }
-        try {
+    completeInOrder(
+        waiting, onFailure_,
+        [flush](Replacement& replacement) {
             completeReplacement(replacement, flush);
             if (replacement.whenInPlace)
                 replacement.whenInPlace();
-        } catch (const std::exception& error) {
-            if (!onFailure_)
-                failure = std::current_exception();
-            else
-                onFailure_(error);
-        }
-    }
-    if (failure)
-        std::rethrow_exception(failure);
+        },
+        abandonReplacement);
 }
