@@ -32,6 +32,10 @@ EInOutError::EInOutError(int code) : Exception(inOutErrorText(code)), code_(code
 
 // The report speaks in the codes users know from the desktop's file errors:
 // 3 a folder that is not there, 5 access refused, anything else by its own number.
+EInOutError EInOutError::withCode(int code, const std::string& folder, std::string cause) {
+    return EInOutError(code, inOutErrorText(code), folder, std::move(cause));
+}
+
 EInOutError EInOutError::fromErrno(int errnoValue, const std::string& folder) {
     const std::string cause = causeText(errnoValue);
     switch (errnoValue) {

@@ -61,6 +61,8 @@ class EInOutError : public Exception {
   public:
     explicit EInOutError(int code);
     static EInOutError fromErrno(int errnoValue, const std::string& folder = {});
+    // A system whose error codes are the report's own (Windows) gives them as they are.
+    static EInOutError withCode(int code, const std::string& folder, std::string cause);
     int code() const { return code_; }
 
   private:

@@ -116,3 +116,14 @@ void sortCaseInsensitive(std::vector<std::string>& names) {
     for (std::size_t i = 0; i < names.size(); ++i)
         names[i] = std::move(keyed[i].second);
 }
+
+Mask::Mask(std::string_view mask) {
+    for (const std::string& piece : splitMask(mask))
+        pieces_.emplace_back(piece);
+}
+
+std::size_t Mask::matchCount(std::string_view name) const {
+    return static_cast<std::size_t>(
+        std::count_if(pieces_.begin(), pieces_.end(),
+                      [&](const Wildcard& piece) { return piece.matches(name); }));
+}

@@ -24,6 +24,17 @@ class Wildcard {
 
 bool matchesWildcard(std::string_view name, std::string_view pattern);
 
+// A whole mask, read once: its pieces, each a Wildcard.
+class Mask {
+  public:
+    explicit Mask(std::string_view mask);
+    // How many pieces match the name: a folder's list holds the name that many times.
+    std::size_t matchCount(std::string_view name) const;
+
+  private:
+    std::vector<Wildcard> pieces_;
+};
+
 // Sorts names alphabetically without regard to case, as the file lists show them; names
 // that differ only in case keep the order of their bytes.
 void sortCaseInsensitive(std::vector<std::string>& names);

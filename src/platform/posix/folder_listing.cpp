@@ -67,16 +67,12 @@ std::string joinPath(const std::string& folder, std::string_view name) {
 }
 
 std::vector<std::string> listMatchingFiles(const std::string& folder, std::string_view mask) {
-    std::vector<Wildcard> pieces;
-    for (const std::string& piece : splitMask(mask))
-        pieces.emplace_back(piece);
+    const Mask pieces(mask);
     std::vector<std::string> names;
     forEachVisibleEntry(folder, [&](const dirent& entry) {
-        const auto matches = std::count_if(pieces.begin(), pieces.end(), [&](const auto& piece) {
-            return piece.matches(entry.d_name);
-        });
+        const std::size_t matches = pieces.matchCount(entry.d_name);
         if (matches > 0 && hasType(folder, entry, S_IFREG))
-            names.insert(names.end(), static_cast<std::size_t>(matches), entry.d_name);
+            names.insert(names.end(), matches, entry.d_name);
     });
     sortCaseInsensitive(names);
     return names;

@@ -1,0 +1,34 @@
+#include "platform/win32/file_status.h"
+
+namespace {
+
+// Windows counts time in 100-nanosecond steps since 1601; only equality matters here.
+FileTime fileTime(std::int64_t ticks) {
+    return {ticks / 10'000'000, ticks % 10'000'000 * 100};
+}
+
+std::int64_t ticksOf(const FILETIME& time) {
+    return static_cast<std::int64_t>((std::uint64_t{time.dwHighDateTime} << 32) |
+                                     time.dwLowDateTime);
+}
+
+} // namespace
+
+std::optional<FileStatus> statusOf(HANDLE file) {
+    BY_HANDLE_FILE_INFORMATION information{};
+    FILE_BASIC_INFO basic{};
+    if (!GetFileInformationByHandle(file, &information) ||
+        !GetFileInformationByHandleEx(file, FileBasicInfo, &basic, sizeof basic))
+        return std::nullopt;
+    FileStatus status;
+    status.identity.volume = information.dwVolumeSerialNumber;
+    status.identity.file =
+        (std::uint64_t{information.nFileIndexHigh} << 32) | information.nFileIndexLow;
+    status.identity.size = static_cast<std::int64_t>(
+        (std::uint64_t{information.nFileSizeHigh} << 32) | information.nFileSizeLow);
+    status.identity.modified = fileTime(ticksOf(information.ftLastWriteTime));
+    status.identity.changed = fileTime(basic.ChangeTime.QuadPart);
+    status.links = information.nNumberOfLinks;
+    status.attributes = information.dwFileAttributes;
+    return status;
+}
