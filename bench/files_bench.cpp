@@ -102,7 +102,7 @@ double timeCopyAndFlushEach(const fs::path& from, const fs::path& to) {
     return secondsSince(start);
 }
 
-TimedRun timeCli(const Settings& settings, const fs::path& target) {
+ProcessResult timeCli(const Settings& settings, const fs::path& target) {
     return runTimed({settings.cli, "-q", target.string()});
 }
 
@@ -201,14 +201,14 @@ FileCaseResult runFileCase(const Settings& settings, const std::string& name, st
     for (int round = 1; round <= settings.fileRounds; ++round) {
         removeCopy(copy);
         floors.push_back(timeCopy(source, copy));
-        const TimedRun cli = timeCli(settings, copy);
+        const ProcessResult cli = timeCli(settings, copy);
         clis.push_back(cli.seconds);
-        result.peakMemoryBytes = std::max(result.peakMemoryBytes, cli.peakMemoryBytes);
+        result.peakMemoryBytes = std::max(result.peakMemoryBytes, cli.peakMemoryBytes());
         std::printf(
             "  round %d: cp + sync %.3f s, brisklet-cli %.3f s (user %.3f s, system %.3f s, peak "
             "memory %.1f MiB), ratio %.2fx\n",
             round, floors.back(), cli.seconds, cli.userSeconds, cli.systemSeconds,
-            static_cast<double>(cli.peakMemoryBytes) / MiB, cli.seconds / floors.back());
+            static_cast<double>(cli.peakMemoryBytes()) / MiB, cli.seconds / floors.back());
         std::fflush(stdout);
     }
     describeResult(result.fileSize, copy);
@@ -236,7 +236,7 @@ std::vector<SummaryRow> runFolderCase(const Settings& settings, const std::strin
         floors.push_back(timeCopy(source, copy));
         removeCopy(copy);
         flushedFloors.push_back(timeCopyAndFlushEach(source, copy));
-        const TimedRun cli = timeCli(settings, copy);
+        const ProcessResult cli = timeCli(settings, copy);
         clis.push_back(cli.seconds);
         std::printf("  round %d: cp -r + sync %.3f s, cp -r + fsync each + sync %.3f s, "
                     "brisklet-cli %.3f s (user %.3f s, system %.3f s), ratios %.2fx and %.2fx\n",
@@ -276,8 +276,8 @@ std::vector<SummaryRow> runSecondRunCase(const Settings& settings, double target
                                           "--mask",     "*.html", copy.string()};
     // The first run optimizes; the second trims what the first left beside removed comments;
     // after that the pages stay as they are.
-    const TimedRun first = runTimed(run);
-    const TimedRun second = runTimed(run);
+    const ProcessResult first = runTimed(run);
+    const ProcessResult second = runTimed(run);
     syncAll();
     std::printf("  first run %.3f s, second run %.3f s\n", first.seconds, second.seconds);
     const std::vector<std::string> cat = {
@@ -287,7 +287,7 @@ std::vector<SummaryRow> runSecondRunCase(const Settings& settings, double target
     std::vector<double> clis;
     for (int round = 1; round <= settings.folderRounds; ++round) {
         floors.push_back(runTimed(cat).seconds);
-        const TimedRun cli = runTimed(run);
+        const ProcessResult cli = runTimed(run);
         clis.push_back(cli.seconds);
         std::printf("  round %d: find -exec cat %.3f s, brisklet-cli %.3f s (user %.3f s, system "
                     "%.3f s), ratio %.2fx\n",

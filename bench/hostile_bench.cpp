@@ -173,7 +173,7 @@ struct Row {
     std::string name;
     double size = 0; // bytes
     double floor = 0;
-    TimedRun cli;
+    ProcessResult cli;
     std::string outcome;
     bool bad = false;
 };
@@ -200,7 +200,7 @@ Row runFileInput(const std::string& cli, const fs::path& work, const FileInput& 
 
     const std::string before = readFile(source);
     const std::string after = readFile(copy);
-    if (row.cli.exitStatus == 0) {
+    if (row.cli.exitCode == 0) {
         row.bad = after != optimize(before, input.options);
         row.outcome =
             row.bad ? "WRONG BYTES" : "optimized, " + std::to_string(after.size()) + " bytes";
@@ -211,7 +211,7 @@ Row runFileInput(const std::string& cli, const fs::path& work, const FileInput& 
     std::printf("  cp + sync %.3f s, brisklet-cli %.3f s (user %.3f s, system %.3f s), "
                 "peak memory %.1f MiB; %s\n",
                 row.floor, row.cli.seconds, row.cli.userSeconds, row.cli.systemSeconds,
-                static_cast<double>(row.cli.peakMemoryBytes) / MiB, row.outcome.c_str());
+                static_cast<double>(row.cli.peakMemoryBytes()) / MiB, row.outcome.c_str());
     std::fflush(stdout);
     fs::remove(source);
     removeAndSync(copy);
@@ -236,8 +236,8 @@ std::vector<Row> runFolderInput(const std::string& cli, const fs::path& work) {
                 runTimedToEnd({cli, "-q", "--mask", "*.none", copy.string()}, errors.string()),
                 "",
                 false};
-    listing.outcome = listing.cli.exitStatus == 0 ? "listed" : "FAILED: " + firstLine(errors);
-    listing.bad = listing.cli.exitStatus != 0;
+    listing.outcome = listing.cli.exitCode == 0 ? "listed" : "FAILED: " + firstLine(errors);
+    listing.bad = listing.cli.exitCode != 0;
     Row whole{"100,000 files, optimized",
               static_cast<double>(bytes),
               floor,
@@ -251,7 +251,7 @@ std::vector<Row> runFolderInput(const std::string& cli, const fs::path& work) {
         if (readFile(entry.path()) != optimize(readFile(source / entry.path().filename()), {}))
             ++wrong;
     }
-    whole.bad = whole.cli.exitStatus != 0 || wrong != 0 || count != 100000;
+    whole.bad = whole.cli.exitCode != 0 || wrong != 0 || count != 100000;
     whole.outcome = whole.bad ? "FAILED: " + std::to_string(wrong) + " files wrong, " +
                                     std::to_string(count) + " files, " + firstLine(errors)
                               : "all 100,000 files optimized";
@@ -259,7 +259,7 @@ std::vector<Row> runFolderInput(const std::string& cli, const fs::path& work) {
         std::printf("  %s: cp -r + sync %.3f s, brisklet-cli %.3f s (user %.3f s, system %.3f s), "
                     "peak memory %.1f MiB; %s\n",
                     row.name.c_str(), row.floor, row.cli.seconds, row.cli.userSeconds,
-                    row.cli.systemSeconds, static_cast<double>(row.cli.peakMemoryBytes) / MiB,
+                    row.cli.systemSeconds, static_cast<double>(row.cli.peakMemoryBytes()) / MiB,
                     row.outcome.c_str());
     fs::remove_all(source);
     removeAndSync(copy);
@@ -273,7 +273,7 @@ void printSummary(const std::vector<Row>& rows) {
                 "ratio", "peak MiB", "x size", "outcome");
     for (const Row& row : rows) {
         const double ratio = row.cli.seconds / row.floor;
-        const double memory = static_cast<double>(row.cli.peakMemoryBytes);
+        const double memory = static_cast<double>(row.cli.peakMemoryBytes());
         std::printf("  %-40s %9.1f %9.3f %9.3f %5.2fx %10.1f %6.2fx  %s, time %s, memory %s\n",
                     row.name.c_str(), row.size / MB, row.floor, row.cli.seconds, ratio,
                     memory / MiB, memory / row.size, row.outcome.c_str(),

@@ -114,8 +114,8 @@ int main(int argc, char** argv) {
             static_cast<std::size_t>(QFileInfo(QString::fromStdString(p.file)).size());
         std::printf("  %s, %zu bytes:\n", p.name, size);
         std::fflush(stdout);
-        const TimedRun run = runTimed({argv[0], "--show", p.file});
-        const double peak = static_cast<double>(run.peakMemoryBytes);
+        const ProcessResult run = runTimed({argv[0], "--show", p.file});
+        const double peak = static_cast<double>(run.peakMemoryBytes());
         if (size == 0)
             emptyPeak = peak;
         std::printf("    peak RSS %.1f MB, %.1f MB above the empty page", megabytes(peak),

@@ -3,7 +3,7 @@
 // of a run; no hidden file is left behind.
 
 #include "optimizer/optimize.h"
-#include "support/run_process.h"
+#include "support/cli_tool.h"
 #include "support/temp_folder.h"
 
 #include <future>

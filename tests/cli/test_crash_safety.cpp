@@ -6,14 +6,12 @@
 
 #include "optimizer/optimize.h"
 #include "platform/leftover_names.h"
-#include "support/run_process.h"
+#include "support/cli_tool.h"
 #include "support/temp_folder.h"
 
-#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
@@ -21,7 +19,6 @@
 #include <set>
 #include <string>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -70,22 +67,10 @@ Listing listFolder(const std::string& folder) {
 // Starts brisklet-cli on the folder and kills it after the delay (it may have ended by
 // then). Gives whether the kill ended it.
 bool runAndKill(const std::string& folder, std::chrono::microseconds delay) {
-    const pid_t pid = ::fork();
-    if (pid < 0)
-        throw std::runtime_error("fork failed");
-    if (pid == 0) {
-        const int null = ::open("/dev/null", O_WRONLY);
-        ::dup2(null, STDOUT_FILENO);
-        ::dup2(null, STDERR_FILENO);
-        ::execl(BRISKLET_CLI, BRISKLET_CLI, "-q", folder.c_str(), static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
+    ChildProcess cli({BRISKLET_CLI, "-q", folder});
     std::this_thread::sleep_for(delay);
-    ::kill(pid, SIGKILL);
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    cli.kill(SIGKILL);
+    return cli.wait().signal == SIGKILL;
 }
 
 // A kill tests what the process leaves behind, not what the disk keeps through a power

@@ -3,8 +3,8 @@
 // or fails with a clear error and leaves the file as it was.
 
 #include "reference/reference_optimizer.h"
+#include "support/cli_tool.h"
 #include "support/escaped.h"
-#include "support/run_process.h"
 #include "support/temp_folder.h"
 
 #include <fcntl.h>
