@@ -7,6 +7,7 @@
 // it again. Targets are printed beside the figures, but a missed one is no failure: the
 // exit status is 1 only when a program failed or crashed.
 
+#include "bench_options.h"
 #include "html_generator.h"
 #include "timed_process.h"
 
@@ -362,47 +363,23 @@ void run(const Settings& settings) {
     printSummary(settings, rows, large);
 }
 
-Settings parseArguments(int argc, char** argv) {
+Settings readSettings(int argc, char** argv) {
+    const BenchOptions options(argc, argv,
+                               {"--cli", "--work-dir", "--file-rounds", "--folder-rounds"},
+                               "brisklet-bench-files --cli PATH --work-dir DIR [--file-rounds N] "
+                               "[--folder-rounds N]");
     Settings settings;
-    for (int i = 1; i < argc; ++i) {
-        const std::string argument = argv[i];
-        if (i + 1 == argc)
-            throw std::invalid_argument("option " + argument + " needs a value");
-        const std::string value = argv[++i];
-        if (argument == "--cli")
-            settings.cli = value;
-        else if (argument == "--work-dir")
-            settings.work = value;
-        else if (argument == "--file-rounds")
-            settings.fileRounds = std::max(1, std::stoi(value));
-        else if (argument == "--folder-rounds")
-            settings.folderRounds = std::max(1, std::stoi(value));
-        else
-            throw std::invalid_argument("unknown option " + argument);
-    }
-    if (settings.cli.empty() || settings.work.empty())
-        throw std::invalid_argument("--cli and --work-dir are needed");
-    if (::access(settings.cli.c_str(), X_OK) != 0)
-        throw std::invalid_argument("cannot run " + settings.cli);
-    if (!fs::is_directory(settings.work))
-        throw std::invalid_argument("no folder " + settings.work.string());
+    settings.cli = options.program("--cli");
+    settings.work = options.folder("--work-dir");
+    settings.fileRounds = options.count("--file-rounds", settings.fileRounds);
+    settings.folderRounds = options.count("--folder-rounds", settings.folderRounds);
     return settings;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    Settings settings;
-    try {
-        settings = parseArguments(argc, argv);
-    } catch (const std::exception& error) {
-        std::fprintf(stderr,
-                     "brisklet-bench-files: %s\n"
-                     "usage: brisklet-bench-files --cli PATH --work-dir DIR [--file-rounds N] "
-                     "[--folder-rounds N]\n",
-                     error.what());
-        return 2;
-    }
+    const Settings settings = readSettings(argc, argv);
     try {
         run(settings);
         return 0;

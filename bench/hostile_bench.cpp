@@ -9,6 +9,7 @@
 // The inputs are generated in DIR (about 1 GB at a time) and removed again. The exit status
 // is 1 when a file came out wrong or a program crashed, never for a missed target.
 
+#include "bench_options.h"
 #include "html_generator.h"
 #include "optimizer/optimize.h"
 #include "timed_process.h"
@@ -21,7 +22,6 @@
 #include <random>
 #include <stdexcept>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -284,20 +284,10 @@ void printSummary(const std::vector<Row>& rows) {
 } // namespace
 
 int main(int argc, char** argv) {
-    std::string cli;
-    fs::path work;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        const std::string option = argv[i];
-        if (option == "--cli")
-            cli = argv[i + 1];
-        else if (option == "--work-dir")
-            work = argv[i + 1];
-    }
-    if (cli.empty() || work.empty() || ::access(cli.c_str(), X_OK) != 0 ||
-        !fs::is_directory(work)) {
-        std::fprintf(stderr, "usage: brisklet-bench-hostile --cli PATH --work-dir DIR\n");
-        return 2;
-    }
+    const BenchOptions options(argc, argv, {"--cli", "--work-dir"},
+                               "brisklet-bench-hostile --cli PATH --work-dir DIR");
+    const std::string cli = options.program("--cli");
+    const fs::path work = options.folder("--work-dir");
     try {
         std::vector<Row> rows;
         for (const FileInput& input : fileInputs())

@@ -8,6 +8,7 @@
 //
 // Targets are printed beside the figures; a missed one is no failure.
 
+#include "bench_options.h"
 #include "html_generator.h"
 #include "platform/file_access.h"
 #include "step_timer.h"
@@ -19,7 +20,6 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <string>
 
@@ -89,13 +89,12 @@ double megabytes(double bytes) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 3 && std::strcmp(argv[1], "--show") == 0)
-        return showPage(argc, argv, argv[2]);
-    std::string workDir;
-    if (argc == 3 && std::strcmp(argv[1], "--work-dir") == 0)
-        workDir = argv[2];
-    QTemporaryDir temporary(QString::fromStdString(
-        (workDir.empty() ? std::string("/tmp") : workDir) + "/brisklet-viewer.XXXXXX"));
+    const BenchOptions options(argc, argv, {"--work-dir", "--show"},
+                               "brisklet-bench-viewer-memory [--work-dir DIR] | --show FILE");
+    if (options.has("--show"))
+        return showPage(argc, argv, options.text("--show"));
+    QTemporaryDir temporary(
+        QString::fromStdString(options.text("--work-dir", "/tmp") + "/brisklet-viewer.XXXXXX"));
     const std::string dir = temporary.path().toStdString();
 
     PageShape shape;
