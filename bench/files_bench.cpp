@@ -8,20 +8,19 @@
 // exit status is 1 only when a program failed or crashed.
 
 #include "bench_options.h"
+#include "copy_floor.h"
 #include "html_generator.h"
 #include "timed_process.h"
+#include "verdict.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
 #include <string>
 #include <sys/statfs.h>
-#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -60,47 +59,6 @@ double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     const std::size_t middle = values.size() / 2;
     return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
-
-double secondsSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-void syncAll() {
-    runTimed({"sync"});
-}
-
-// Puts the previous round's copy out of the way, and its freed blocks out of the next
-// round's flush.
-void removeCopy(const fs::path& copy) {
-    fs::remove_all(copy);
-    syncAll();
-}
-
-double timeCopy(const fs::path& from, const fs::path& to) {
-    const auto start = std::chrono::steady_clock::now();
-    runTimed({"cp", "-r", from.string(), to.string()});
-    syncAll();
-    return secondsSince(start);
-}
-
-// What the safe save adds to a plain copy: every file flushed on its own before the next
-// one is written.
-double timeCopyAndFlushEach(const fs::path& from, const fs::path& to) {
-    const auto start = std::chrono::steady_clock::now();
-    runTimed({"cp", "-r", from.string(), to.string()});
-    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(to)) {
-        if (!entry.is_regular_file())
-            continue;
-        const int fd = ::open(entry.path().c_str(), O_RDONLY | O_CLOEXEC);
-        const bool flushed = fd >= 0 && ::fsync(fd) == 0;
-        if (fd >= 0)
-            ::close(fd);
-        if (!flushed)
-            throw std::runtime_error("cannot flush " + entry.path().string());
-    }
-    syncAll();
-    return secondsSince(start);
 }
 
 ProcessResult timeCli(const Settings& settings, const fs::path& target) {
@@ -170,10 +128,6 @@ void describeResult(std::size_t before, const fs::path& result) {
                        : 0.0);
 }
 
-std::string verdict(double figure, double target) {
-    return figure <= target ? "PASS" : "MISS";
-}
-
 struct SummaryRow {
     std::string name;
     std::string floorName;
@@ -200,7 +154,7 @@ FileCaseResult runFileCase(const Settings& settings, const std::string& name, st
     std::vector<double> floors;
     std::vector<double> clis;
     for (int round = 1; round <= settings.fileRounds; ++round) {
-        removeCopy(copy);
+        removeAndSync(copy);
         floors.push_back(timeCopy(source, copy));
         const ProcessResult cli = timeCli(settings, copy);
         clis.push_back(cli.seconds);
@@ -233,9 +187,9 @@ std::vector<SummaryRow> runFolderCase(const Settings& settings, const std::strin
     std::vector<double> flushedFloors;
     std::vector<double> clis;
     for (int round = 1; round <= settings.folderRounds; ++round) {
-        removeCopy(copy);
+        removeAndSync(copy);
         floors.push_back(timeCopy(source, copy));
-        removeCopy(copy);
+        removeAndSync(copy);
         flushedFloors.push_back(timeCopyAndFlushEach(source, copy));
         const ProcessResult cli = timeCli(settings, copy);
         clis.push_back(cli.seconds);
@@ -264,7 +218,7 @@ std::vector<SummaryRow> runSecondRunCase(const Settings& settings, double target
         return {};
     }
     const fs::path copy = settings.work / "real-pages";
-    removeCopy(copy);
+    removeAndSync(copy);
     runTimed({"cp", "-r", source.string(), copy.string()});
     std::size_t pages = 0;
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(copy))
@@ -340,7 +294,7 @@ void printSummary(const Settings& settings, const std::vector<SummaryRow>& rows,
     std::printf("  %-36s %.1f MiB = %.2fx the file's size, target <= %gx %s\n",
                 ("peak memory, " + large.row.name).c_str(),
                 static_cast<double>(large.peakMemoryBytes) / MiB, memoryRatio, memoryTarget,
-                verdict(memoryRatio, memoryTarget).c_str());
+                verdict(memoryRatio, memoryTarget));
 }
 
 void run(const Settings& settings) {

@@ -13,6 +13,7 @@
 #include "ui/Unit1.h"
 #include "ui/directory_list_box.h"
 #include "ui/file_list_box.h"
+#include "verdict.h"
 
 #include <QApplication>
 #include <QDir>
@@ -136,7 +137,7 @@ int main(int argc, char** argv) {
          {std::pair{"window", &window}, {"double click", &doubleClick}}) {
         const double worst = *std::max_element(times->begin(), times->end());
         std::printf("Summary: %-12s worst %.3f s, ls -l worst %.3f s  %s\n", name, worst, floor,
-                    worst <= floor ? "PASS" : "MISS");
+                    verdict(worst, floor));
     }
     QDir(QString::fromStdString(parent)).removeRecursively();
     return 0;

@@ -10,11 +10,12 @@
 // is 1 when a file came out wrong or a program crashed, never for a missed target.
 
 #include "bench_options.h"
+#include "copy_floor.h"
 #include "html_generator.h"
 #include "optimizer/optimize.h"
 #include "timed_process.h"
+#include "verdict.h"
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -146,22 +147,6 @@ std::vector<FileInput> fileInputs() {
     };
 }
 
-double secondsSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-double timeCopy(const fs::path& from, const fs::path& to) {
-    const auto start = std::chrono::steady_clock::now();
-    runTimed({"cp", "-r", from.string(), to.string()});
-    runTimed({"sync"});
-    return secondsSince(start);
-}
-
-void removeAndSync(const fs::path& path) {
-    fs::remove_all(path);
-    runTimed({"sync"});
-}
-
 std::string firstLine(const fs::path& file) {
     std::ifstream in(file);
     std::string line;
@@ -178,15 +163,11 @@ struct Row {
     bool bad = false;
 };
 
-const char* verdict(double figure, double target) {
-    return figure <= target ? "PASS" : "MISS";
-}
-
 Row runFileInput(const std::string& cli, const fs::path& work, const FileInput& input) {
     const fs::path source = work / "source.html";
     const fs::path copy = work / "copy.html";
     input.write(source);
-    runTimed({"sync"});
+    syncAll();
     Row row{input.name, static_cast<double>(fs::file_size(source)), 0, {}, "", false};
     std::printf("%s: %.0f bytes\n", input.name.c_str(), row.size);
     std::fflush(stdout);
@@ -224,7 +205,7 @@ std::vector<Row> runFolderInput(const std::string& cli, const fs::path& work) {
     const fs::path copy = work / "site-copy";
     fs::create_directory(source);
     const std::size_t bytes = writePageFolder(source.string(), 100000, 200, 2000, 9);
-    runTimed({"sync"});
+    syncAll();
     std::printf("folder of 100,000 pages: %zu bytes\n", bytes);
     std::fflush(stdout);
 

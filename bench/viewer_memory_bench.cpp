@@ -14,6 +14,7 @@
 #include "step_timer.h"
 #include "timed_process.h"
 #include "ui/text_view.h"
+#include "verdict.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -121,7 +122,7 @@ int main(int argc, char** argv) {
                     megabytes(peak - emptyPeak));
         if (size > 0) {
             const double ratio = (peak - emptyPeak) / static_cast<double>(size);
-            std::printf(" = %.2f x its size  %s", ratio, ratio <= targetRatio ? "PASS" : "MISS");
+            std::printf(" = %.2f x its size  %s", ratio, verdict(ratio, targetRatio));
         }
         std::printf("\n");
     }
