@@ -7,6 +7,7 @@
 #include "optimizer/optimize.h"
 #include "platform/leftover_names.h"
 #include "support/cli_tool.h"
+#include "support/escaped.h"
 #include "support/temp_folder.h"
 
 #include <chrono>
@@ -95,6 +96,13 @@ std::string journalOf(const std::string& path) {
     return journalName(st.st_dev, st.st_ino);
 }
 
+// Where a file that holds neither its old nor its optimized bytes parts from each.
+std::string differencesFrom(const std::string& old, const std::string& optimized,
+                            const std::string& now) {
+    return "against its old bytes, " + firstDifference(old, now) +
+           "\nagainst its optimized bytes, " + firstDifference(optimized, now);
+}
+
 void PrintTo(const CrashCase& c, std::ostream* out) {
     *out << c.name;
 }
@@ -146,7 +154,8 @@ class KilledRuns : public testing::TestWithParam<CrashCase> {
             midWrites_ += journaled && now != bytes && now != optimized_[name];
             EXPECT_TRUE(now == bytes || now == optimized_[name] || journaled)
                 << name << " holds " << now.size() << " bytes, neither its old " << bytes.size()
-                << " nor its optimized " << optimized_[name].size() << ", and has no journal";
+                << " nor its optimized " << optimized_[name].size() << ", and has no journal\n"
+                << differencesFrom(bytes, optimized_[name], now);
             ++filesChecked_;
         }
         return listing.hidden.size();
@@ -162,8 +171,12 @@ class KilledRuns : public testing::TestWithParam<CrashCase> {
             EXPECT_FALSE(isJournalFileName(name)) << name;
         for (const auto& [name, bytes] : old_) {
             const std::string now = readBytes(folder_.file(name));
-            EXPECT_TRUE(now == bytes || now == optimized_[name]) << name << " is still a mix";
-            EXPECT_EQ(now, readBytes(links_.file(name))) << name << " and its link differ";
+            EXPECT_TRUE(now == bytes || now == optimized_[name])
+                << name << " is still a mix\n"
+                << differencesFrom(bytes, optimized_[name], now);
+            const std::string throughLink = readBytes(links_.file(name));
+            EXPECT_TRUE(throughLink == now)
+                << name << " and its link differ, " << firstDifference(now, throughLink);
         }
     }
 
@@ -180,8 +193,10 @@ class KilledRuns : public testing::TestWithParam<CrashCase> {
         EXPECT_EQ(result.exitCode, 0) << result.err;
         const Listing listing = listFolder(folder_.path());
         EXPECT_TRUE(listing.hidden.empty()) << listing.hidden.front();
-        for (const auto& [name, bytes] : expected)
-            EXPECT_EQ(readBytes(folder_.file(name)), bytes) << name;
+        for (const auto& [name, bytes] : expected) {
+            const std::string written = readBytes(folder_.file(name));
+            EXPECT_TRUE(written == bytes) << name << ": " << firstDifference(bytes, written);
+        }
         return took;
     }
 

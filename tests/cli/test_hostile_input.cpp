@@ -168,7 +168,8 @@ TEST_F(HostileContent, UnclosedCommentAtTheStartKeepsTheRest) {
     const ProcessResult result = runCliTool({"-q", path});
     EXPECT_EQ(result.exitCode, 0) << result.err;
     const std::string written = readBytes(path);
-    EXPECT_TRUE(written.starts_with("<!-- never closed\r\n<p>line 0 <!- -- -> </p>\r\n"));
+    const std::string_view keptWhole = "<!-- never closed\r\n<p>line 0 <!- -- -> </p>\r\n";
+    EXPECT_TRUE(written.starts_with(keptWhole)) << firstDifference(keptWhole, written);
     const std::string expected = referenceOptimize(bytes, OptimizeOptions{});
     EXPECT_TRUE(written == expected) << firstDifference(expected, written);
 }
