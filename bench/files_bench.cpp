@@ -7,20 +7,20 @@
 // it again. Targets are printed beside the figures, but a missed one is no failure: the
 // exit status is 1 only when a program failed or crashed.
 
+#include "bench_options.h"
+#include "copy_floor.h"
 #include "html_generator.h"
 #include "timed_process.h"
+#include "verdict.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
 #include <string>
 #include <sys/statfs.h>
-#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -61,48 +61,7 @@ double median(std::vector<double> values) {
     return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
-double secondsSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-void syncAll() {
-    runTimed({"sync"});
-}
-
-// Puts the previous round's copy out of the way, and its freed blocks out of the next
-// round's flush.
-void removeCopy(const fs::path& copy) {
-    fs::remove_all(copy);
-    syncAll();
-}
-
-double timeCopy(const fs::path& from, const fs::path& to) {
-    const auto start = std::chrono::steady_clock::now();
-    runTimed({"cp", "-r", from.string(), to.string()});
-    syncAll();
-    return secondsSince(start);
-}
-
-// What the safe save adds to a plain copy: every file flushed on its own before the next
-// one is written.
-double timeCopyAndFlushEach(const fs::path& from, const fs::path& to) {
-    const auto start = std::chrono::steady_clock::now();
-    runTimed({"cp", "-r", from.string(), to.string()});
-    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(to)) {
-        if (!entry.is_regular_file())
-            continue;
-        const int fd = ::open(entry.path().c_str(), O_RDONLY | O_CLOEXEC);
-        const bool flushed = fd >= 0 && ::fsync(fd) == 0;
-        if (fd >= 0)
-            ::close(fd);
-        if (!flushed)
-            throw std::runtime_error("cannot flush " + entry.path().string());
-    }
-    syncAll();
-    return secondsSince(start);
-}
-
-TimedRun timeCli(const Settings& settings, const fs::path& target) {
+ProcessResult timeCli(const Settings& settings, const fs::path& target) {
     return runTimed({settings.cli, "-q", target.string()});
 }
 
@@ -169,10 +128,6 @@ void describeResult(std::size_t before, const fs::path& result) {
                        : 0.0);
 }
 
-std::string verdict(double figure, double target) {
-    return figure <= target ? "PASS" : "MISS";
-}
-
 struct SummaryRow {
     std::string name;
     std::string floorName;
@@ -199,16 +154,16 @@ FileCaseResult runFileCase(const Settings& settings, const std::string& name, st
     std::vector<double> floors;
     std::vector<double> clis;
     for (int round = 1; round <= settings.fileRounds; ++round) {
-        removeCopy(copy);
+        removeAndSync(copy);
         floors.push_back(timeCopy(source, copy));
-        const TimedRun cli = timeCli(settings, copy);
+        const ProcessResult cli = timeCli(settings, copy);
         clis.push_back(cli.seconds);
-        result.peakMemoryBytes = std::max(result.peakMemoryBytes, cli.peakMemoryBytes);
+        result.peakMemoryBytes = std::max(result.peakMemoryBytes, cli.peakMemoryBytes());
         std::printf(
             "  round %d: cp + sync %.3f s, brisklet-cli %.3f s (user %.3f s, system %.3f s, peak "
             "memory %.1f MiB), ratio %.2fx\n",
             round, floors.back(), cli.seconds, cli.userSeconds, cli.systemSeconds,
-            static_cast<double>(cli.peakMemoryBytes) / MiB, cli.seconds / floors.back());
+            static_cast<double>(cli.peakMemoryBytes()) / MiB, cli.seconds / floors.back());
         std::fflush(stdout);
     }
     describeResult(result.fileSize, copy);
@@ -232,11 +187,11 @@ std::vector<SummaryRow> runFolderCase(const Settings& settings, const std::strin
     std::vector<double> flushedFloors;
     std::vector<double> clis;
     for (int round = 1; round <= settings.folderRounds; ++round) {
-        removeCopy(copy);
+        removeAndSync(copy);
         floors.push_back(timeCopy(source, copy));
-        removeCopy(copy);
+        removeAndSync(copy);
         flushedFloors.push_back(timeCopyAndFlushEach(source, copy));
-        const TimedRun cli = timeCli(settings, copy);
+        const ProcessResult cli = timeCli(settings, copy);
         clis.push_back(cli.seconds);
         std::printf("  round %d: cp -r + sync %.3f s, cp -r + fsync each + sync %.3f s, "
                     "brisklet-cli %.3f s (user %.3f s, system %.3f s), ratios %.2fx and %.2fx\n",
@@ -263,7 +218,7 @@ std::vector<SummaryRow> runSecondRunCase(const Settings& settings, double target
         return {};
     }
     const fs::path copy = settings.work / "real-pages";
-    removeCopy(copy);
+    removeAndSync(copy);
     runTimed({"cp", "-r", source.string(), copy.string()});
     std::size_t pages = 0;
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(copy))
@@ -276,8 +231,8 @@ std::vector<SummaryRow> runSecondRunCase(const Settings& settings, double target
                                           "--mask",     "*.html", copy.string()};
     // The first run optimizes; the second trims what the first left beside removed comments;
     // after that the pages stay as they are.
-    const TimedRun first = runTimed(run);
-    const TimedRun second = runTimed(run);
+    const ProcessResult first = runTimed(run);
+    const ProcessResult second = runTimed(run);
     syncAll();
     std::printf("  first run %.3f s, second run %.3f s\n", first.seconds, second.seconds);
     const std::vector<std::string> cat = {
@@ -287,7 +242,7 @@ std::vector<SummaryRow> runSecondRunCase(const Settings& settings, double target
     std::vector<double> clis;
     for (int round = 1; round <= settings.folderRounds; ++round) {
         floors.push_back(runTimed(cat).seconds);
-        const TimedRun cli = runTimed(run);
+        const ProcessResult cli = runTimed(run);
         clis.push_back(cli.seconds);
         std::printf("  round %d: find -exec cat %.3f s, brisklet-cli %.3f s (user %.3f s, system "
                     "%.3f s), ratio %.2fx\n",
@@ -339,7 +294,7 @@ void printSummary(const Settings& settings, const std::vector<SummaryRow>& rows,
     std::printf("  %-36s %.1f MiB = %.2fx the file's size, target <= %gx %s\n",
                 ("peak memory, " + large.row.name).c_str(),
                 static_cast<double>(large.peakMemoryBytes) / MiB, memoryRatio, memoryTarget,
-                verdict(memoryRatio, memoryTarget).c_str());
+                verdict(memoryRatio, memoryTarget));
 }
 
 void run(const Settings& settings) {
@@ -362,47 +317,23 @@ void run(const Settings& settings) {
     printSummary(settings, rows, large);
 }
 
-Settings parseArguments(int argc, char** argv) {
+Settings readSettings(int argc, char** argv) {
+    const BenchOptions options(argc, argv,
+                               {"--cli", "--work-dir", "--file-rounds", "--folder-rounds"},
+                               "brisklet-bench-files --cli PATH --work-dir DIR [--file-rounds N] "
+                               "[--folder-rounds N]");
     Settings settings;
-    for (int i = 1; i < argc; ++i) {
-        const std::string argument = argv[i];
-        if (i + 1 == argc)
-            throw std::invalid_argument("option " + argument + " needs a value");
-        const std::string value = argv[++i];
-        if (argument == "--cli")
-            settings.cli = value;
-        else if (argument == "--work-dir")
-            settings.work = value;
-        else if (argument == "--file-rounds")
-            settings.fileRounds = std::max(1, std::stoi(value));
-        else if (argument == "--folder-rounds")
-            settings.folderRounds = std::max(1, std::stoi(value));
-        else
-            throw std::invalid_argument("unknown option " + argument);
-    }
-    if (settings.cli.empty() || settings.work.empty())
-        throw std::invalid_argument("--cli and --work-dir are needed");
-    if (::access(settings.cli.c_str(), X_OK) != 0)
-        throw std::invalid_argument("cannot run " + settings.cli);
-    if (!fs::is_directory(settings.work))
-        throw std::invalid_argument("no folder " + settings.work.string());
+    settings.cli = options.program("--cli");
+    settings.work = options.folder("--work-dir");
+    settings.fileRounds = options.count("--file-rounds", settings.fileRounds);
+    settings.folderRounds = options.count("--folder-rounds", settings.folderRounds);
     return settings;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    Settings settings;
-    try {
-        settings = parseArguments(argc, argv);
-    } catch (const std::exception& error) {
-        std::fprintf(stderr,
-                     "brisklet-bench-files: %s\n"
-                     "usage: brisklet-bench-files --cli PATH --work-dir DIR [--file-rounds N] "
-                     "[--folder-rounds N]\n",
-                     error.what());
-        return 2;
-    }
+    const Settings settings = readSettings(argc, argv);
     try {
         run(settings);
         return 0;

@@ -7,11 +7,13 @@
 //
 // A missed target is printed, never a failure.
 
+#include "bench_options.h"
 #include "step_timer.h"
 #include "timed_process.h"
 #include "ui/Unit1.h"
 #include "ui/directory_list_box.h"
 #include "ui/file_list_box.h"
+#include "verdict.h"
 
 #include <QApplication>
 #include <QDir>
@@ -19,7 +21,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <memory>
 #include <random>
@@ -108,21 +109,11 @@ void printRow(const char* name, const std::vector<double>& times) {
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    std::string work;
-    int rounds = 3;
-    int pages = 100'000;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        if (std::strcmp(argv[i], "--work-dir") == 0)
-            work = argv[i + 1];
-        else if (std::strcmp(argv[i], "--rounds") == 0)
-            rounds = std::max(1, std::atoi(argv[i + 1]));
-        else if (std::strcmp(argv[i], "--pages") == 0)
-            pages = std::max(1, std::atoi(argv[i + 1]));
-    }
-    if (work.empty()) {
-        std::fprintf(stderr, "usage: brisklet-bench-folder --work-dir DIR [--rounds N]\n");
-        return 2;
-    }
+    const BenchOptions options(argc, argv, {"--work-dir", "--rounds", "--pages"},
+                               "brisklet-bench-folder --work-dir DIR [--rounds N] [--pages N]");
+    const std::string work = options.folder("--work-dir");
+    const int rounds = options.count("--rounds", 3);
+    const int pages = options.count("--pages", 100'000);
     QApplication app(argc, argv);
     const std::string parent =
         QDir(QString::fromStdString(work)).canonicalPath().toStdString() + "/folder-bench";
@@ -146,7 +137,7 @@ int main(int argc, char** argv) {
          {std::pair{"window", &window}, {"double click", &doubleClick}}) {
         const double worst = *std::max_element(times->begin(), times->end());
         std::printf("Summary: %-12s worst %.3f s, ls -l worst %.3f s  %s\n", name, worst, floor,
-                    worst <= floor ? "PASS" : "MISS");
+                    verdict(worst, floor));
     }
     QDir(QString::fromStdString(parent)).removeRecursively();
     return 0;

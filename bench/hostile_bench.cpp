@@ -9,11 +9,13 @@
 // The inputs are generated in DIR (about 1 GB at a time) and removed again. The exit status
 // is 1 when a file came out wrong or a program crashed, never for a missed target.
 
+#include "bench_options.h"
+#include "copy_floor.h"
 #include "html_generator.h"
 #include "optimizer/optimize.h"
 #include "timed_process.h"
+#include "verdict.h"
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -21,7 +23,6 @@
 #include <random>
 #include <stdexcept>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -146,22 +147,6 @@ std::vector<FileInput> fileInputs() {
     };
 }
 
-double secondsSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-double timeCopy(const fs::path& from, const fs::path& to) {
-    const auto start = std::chrono::steady_clock::now();
-    runTimed({"cp", "-r", from.string(), to.string()});
-    runTimed({"sync"});
-    return secondsSince(start);
-}
-
-void removeAndSync(const fs::path& path) {
-    fs::remove_all(path);
-    runTimed({"sync"});
-}
-
 std::string firstLine(const fs::path& file) {
     std::ifstream in(file);
     std::string line;
@@ -173,20 +158,16 @@ struct Row {
     std::string name;
     double size = 0; // bytes
     double floor = 0;
-    TimedRun cli;
+    ProcessResult cli;
     std::string outcome;
     bool bad = false;
 };
-
-const char* verdict(double figure, double target) {
-    return figure <= target ? "PASS" : "MISS";
-}
 
 Row runFileInput(const std::string& cli, const fs::path& work, const FileInput& input) {
     const fs::path source = work / "source.html";
     const fs::path copy = work / "copy.html";
     input.write(source);
-    runTimed({"sync"});
+    syncAll();
     Row row{input.name, static_cast<double>(fs::file_size(source)), 0, {}, "", false};
     std::printf("%s: %.0f bytes\n", input.name.c_str(), row.size);
     std::fflush(stdout);
@@ -200,7 +181,7 @@ Row runFileInput(const std::string& cli, const fs::path& work, const FileInput& 
 
     const std::string before = readFile(source);
     const std::string after = readFile(copy);
-    if (row.cli.exitStatus == 0) {
+    if (row.cli.exitCode == 0) {
         row.bad = after != optimize(before, input.options);
         row.outcome =
             row.bad ? "WRONG BYTES" : "optimized, " + std::to_string(after.size()) + " bytes";
@@ -211,7 +192,7 @@ Row runFileInput(const std::string& cli, const fs::path& work, const FileInput& 
     std::printf("  cp + sync %.3f s, brisklet-cli %.3f s (user %.3f s, system %.3f s), "
                 "peak memory %.1f MiB; %s\n",
                 row.floor, row.cli.seconds, row.cli.userSeconds, row.cli.systemSeconds,
-                static_cast<double>(row.cli.peakMemoryBytes) / MiB, row.outcome.c_str());
+                static_cast<double>(row.cli.peakMemoryBytes()) / MiB, row.outcome.c_str());
     std::fflush(stdout);
     fs::remove(source);
     removeAndSync(copy);
@@ -224,7 +205,7 @@ std::vector<Row> runFolderInput(const std::string& cli, const fs::path& work) {
     const fs::path copy = work / "site-copy";
     fs::create_directory(source);
     const std::size_t bytes = writePageFolder(source.string(), 100000, 200, 2000, 9);
-    runTimed({"sync"});
+    syncAll();
     std::printf("folder of 100,000 pages: %zu bytes\n", bytes);
     std::fflush(stdout);
 
@@ -236,8 +217,8 @@ std::vector<Row> runFolderInput(const std::string& cli, const fs::path& work) {
                 runTimedToEnd({cli, "-q", "--mask", "*.none", copy.string()}, errors.string()),
                 "",
                 false};
-    listing.outcome = listing.cli.exitStatus == 0 ? "listed" : "FAILED: " + firstLine(errors);
-    listing.bad = listing.cli.exitStatus != 0;
+    listing.outcome = listing.cli.exitCode == 0 ? "listed" : "FAILED: " + firstLine(errors);
+    listing.bad = listing.cli.exitCode != 0;
     Row whole{"100,000 files, optimized",
               static_cast<double>(bytes),
               floor,
@@ -251,7 +232,7 @@ std::vector<Row> runFolderInput(const std::string& cli, const fs::path& work) {
         if (readFile(entry.path()) != optimize(readFile(source / entry.path().filename()), {}))
             ++wrong;
     }
-    whole.bad = whole.cli.exitStatus != 0 || wrong != 0 || count != 100000;
+    whole.bad = whole.cli.exitCode != 0 || wrong != 0 || count != 100000;
     whole.outcome = whole.bad ? "FAILED: " + std::to_string(wrong) + " files wrong, " +
                                     std::to_string(count) + " files, " + firstLine(errors)
                               : "all 100,000 files optimized";
@@ -259,7 +240,7 @@ std::vector<Row> runFolderInput(const std::string& cli, const fs::path& work) {
         std::printf("  %s: cp -r + sync %.3f s, brisklet-cli %.3f s (user %.3f s, system %.3f s), "
                     "peak memory %.1f MiB; %s\n",
                     row.name.c_str(), row.floor, row.cli.seconds, row.cli.userSeconds,
-                    row.cli.systemSeconds, static_cast<double>(row.cli.peakMemoryBytes) / MiB,
+                    row.cli.systemSeconds, static_cast<double>(row.cli.peakMemoryBytes()) / MiB,
                     row.outcome.c_str());
     fs::remove_all(source);
     removeAndSync(copy);
@@ -273,7 +254,7 @@ void printSummary(const std::vector<Row>& rows) {
                 "ratio", "peak MiB", "x size", "outcome");
     for (const Row& row : rows) {
         const double ratio = row.cli.seconds / row.floor;
-        const double memory = static_cast<double>(row.cli.peakMemoryBytes);
+        const double memory = static_cast<double>(row.cli.peakMemoryBytes());
         std::printf("  %-40s %9.1f %9.3f %9.3f %5.2fx %10.1f %6.2fx  %s, time %s, memory %s\n",
                     row.name.c_str(), row.size / MB, row.floor, row.cli.seconds, ratio,
                     memory / MiB, memory / row.size, row.outcome.c_str(),
@@ -284,20 +265,10 @@ void printSummary(const std::vector<Row>& rows) {
 } // namespace
 
 int main(int argc, char** argv) {
-    std::string cli;
-    fs::path work;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        const std::string option = argv[i];
-        if (option == "--cli")
-            cli = argv[i + 1];
-        else if (option == "--work-dir")
-            work = argv[i + 1];
-    }
-    if (cli.empty() || work.empty() || ::access(cli.c_str(), X_OK) != 0 ||
-        !fs::is_directory(work)) {
-        std::fprintf(stderr, "usage: brisklet-bench-hostile --cli PATH --work-dir DIR\n");
-        return 2;
-    }
+    const BenchOptions options(argc, argv, {"--cli", "--work-dir"},
+                               "brisklet-bench-hostile --cli PATH --work-dir DIR");
+    const std::string cli = options.program("--cli");
+    const fs::path work = options.folder("--work-dir");
     try {
         std::vector<Row> rows;
         for (const FileInput& input : fileInputs())

@@ -8,6 +8,7 @@
 //
 // Targets are printed beside the figures; a missed one is no failure.
 
+#include "bench_options.h"
 #include "html_generator.h"
 #include "step_timer.h"
 #include "ui/textview/text_view.h"
@@ -108,14 +109,10 @@ int main(int argc, char** argv) {
     // A fixed threshold keeps every large block in its own mapping, given back when freed,
     // so that the RSS read after a page is loaded shows what the view holds.
     mallopt(M_MMAP_THRESHOLD, 1 << 20);
-    int rounds = 3;
-    QString shotDir;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        if (std::strcmp(argv[i], "--rounds") == 0)
-            rounds = std::max(1, std::atoi(argv[i + 1]));
-        else if (std::strcmp(argv[i], "--shots") == 0)
-            shotDir = QString::fromLocal8Bit(argv[i + 1]);
-    }
+    const BenchOptions options(argc, argv, {"--rounds", "--shots"},
+                               "brisklet-bench-text-view [--rounds N] [--shots DIR]");
+    const int rounds = options.count("--rounds", 3);
+    const QString shotDir = QString::fromStdString(options.text("--shots"));
     QApplication app(argc, argv);
 
     TextView view;

@@ -1,21 +1,26 @@
 #pragma once
 
+#include "support/run_process.h"
+
+#include <stdexcept>
 #include <string>
 #include <vector>
 
-struct TimedRun {
-    double seconds = 0;       // wall-clock time from start to the end of the wait
-    double userSeconds = 0;   // CPU time in the program itself
-    double systemSeconds = 0; // CPU time in the kernel for it: copies, page faults, flushes
-    long peakMemoryBytes = 0; // the process's largest resident set
-    int exitStatus = 0;
-};
+// The programs a benchmark times print where the benchmark prints, so that their lines
+// stand among its own.
 
-// Runs the program (argv[0], looked up in PATH) with the benchmark's own standard streams
-// and waits for it with wait4, whose figures belong to this one process alone. Throws
-// std::runtime_error unless the program exits with status 0.
-TimedRun runTimed(const std::vector<std::string>& argv);
+// Throws std::runtime_error unless the program exits with status 0.
+inline ProcessResult runTimed(const std::vector<std::string>& argv) {
+    return runSuccessfully(argv, {.output = ChildOutput::Inherited});
+}
 
-// The same for a program that may fail on purpose: its exit status is given, not thrown,
-// and its standard error goes to errorFile. Throws only when it cannot run or is killed.
-TimedRun runTimedToEnd(const std::vector<std::string>& argv, const std::string& errorFile);
+// For a program that may fail on purpose: its exit status is given, not thrown, and its
+// standard error goes to errorFile. Throws only when it cannot be run or is killed.
+inline ProcessResult runTimedToEnd(const std::vector<std::string>& argv,
+                                   const std::string& errorFile) {
+    ProcessResult run =
+        runProcess(argv, {.output = ChildOutput::Inherited, .errorFile = errorFile});
+    if (run.signal != 0)
+        throw std::runtime_error(endOf(argv, run));
+    return run;
+}

@@ -8,18 +8,19 @@
 //
 // Targets are printed beside the figures; a missed one is no failure.
 
+#include "bench_options.h"
 #include "html_generator.h"
 #include "platform/file_access.h"
 #include "step_timer.h"
 #include "timed_process.h"
 #include "ui/textview/text_view.h"
+#include "verdict.h"
 
 #include <QApplication>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <string>
 
@@ -89,13 +90,12 @@ double megabytes(double bytes) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 3 && std::strcmp(argv[1], "--show") == 0)
-        return showPage(argc, argv, argv[2]);
-    std::string workDir;
-    if (argc == 3 && std::strcmp(argv[1], "--work-dir") == 0)
-        workDir = argv[2];
-    QTemporaryDir temporary(QString::fromStdString(
-        (workDir.empty() ? std::string("/tmp") : workDir) + "/brisklet-viewer.XXXXXX"));
+    const BenchOptions options(argc, argv, {"--work-dir", "--show"},
+                               "brisklet-bench-viewer-memory [--work-dir DIR] | --show FILE");
+    if (options.has("--show"))
+        return showPage(argc, argv, options.text("--show"));
+    QTemporaryDir temporary(
+        QString::fromStdString(options.text("--work-dir", "/tmp") + "/brisklet-viewer.XXXXXX"));
     const std::string dir = temporary.path().toStdString();
 
     PageShape shape;
@@ -114,15 +114,15 @@ int main(int argc, char** argv) {
             static_cast<std::size_t>(QFileInfo(QString::fromStdString(p.file)).size());
         std::printf("  %s, %zu bytes:\n", p.name, size);
         std::fflush(stdout);
-        const TimedRun run = runTimed({argv[0], "--show", p.file});
-        const double peak = static_cast<double>(run.peakMemoryBytes);
+        const ProcessResult run = runTimed({argv[0], "--show", p.file});
+        const double peak = static_cast<double>(run.peakMemoryBytes());
         if (size == 0)
             emptyPeak = peak;
         std::printf("    peak RSS %.1f MB, %.1f MB above the empty page", megabytes(peak),
                     megabytes(peak - emptyPeak));
         if (size > 0) {
             const double ratio = (peak - emptyPeak) / static_cast<double>(size);
-            std::printf(" = %.2f x its size  %s", ratio, ratio <= targetRatio ? "PASS" : "MISS");
+            std::printf(" = %.2f x its size  %s", ratio, verdict(ratio, targetRatio));
         }
         std::printf("\n");
     }

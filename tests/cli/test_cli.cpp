@@ -1,5 +1,5 @@
 // brisklet-cli as scripts meet it: arguments, output, exit status and the files it leaves.
-#include "support/run_process.h"
+#include "support/cli_tool.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -85,7 +85,7 @@ TEST(Cli, AReportThatCannotBeWrittenFailsTheRun) {
         const ProcessResult result =
             runProcess({"/bin/sh", "-c", "exec \"$0\" \"$@\" >/dev/full", BRISKLET_CLI,
                         arguments[0], arguments.size() > 1 ? arguments[1] : "-"},
-                       page);
+                       {.input = page});
         EXPECT_EQ(result.exitCode, 1) << testing::PrintToString(arguments);
         EXPECT_NE(result.err.find("No space left on device"), std::string::npos) << result.err;
     }

@@ -3,7 +3,8 @@
 // of a run; no hidden file is left behind.
 
 #include "optimizer/optimize.h"
-#include "support/run_process.h"
+#include "support/cli_tool.h"
+#include "support/escaped.h"
 #include "support/temp_folder.h"
 
 #include <future>
@@ -42,7 +43,8 @@ TEST(ConcurrentRuns, NeitherSpoilsTheOther) {
                                   errors.find(path + ":") != std::string::npos;
             EXPECT_TRUE(now == once || now == optimize(once, OptimizeOptions{}) ||
                         (now == bytes && reported))
-                << path << " holds " << now.size() << " bytes; errors:\n"
+                << path << " holds " << now.size() << " bytes; against it optimized once, "
+                << firstDifference(once, now) << "\nerrors:\n"
                 << errors;
         }
         EXPECT_EQ(hiddenFolderNames(folder.path()), std::set<std::string>{});

@@ -6,14 +6,13 @@
 
 #include "optimizer/optimize.h"
 #include "platform/shared/leftover_names.h"
-#include "support/run_process.h"
+#include "support/cli_tool.h"
+#include "support/escaped.h"
 #include "support/temp_folder.h"
 
-#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
@@ -21,7 +20,6 @@
 #include <set>
 #include <string>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -70,22 +68,10 @@ Listing listFolder(const std::string& folder) {
 // Starts brisklet-cli on the folder and kills it after the delay (it may have ended by
 // then). Gives whether the kill ended it.
 bool runAndKill(const std::string& folder, std::chrono::microseconds delay) {
-    const pid_t pid = ::fork();
-    if (pid < 0)
-        throw std::runtime_error("fork failed");
-    if (pid == 0) {
-        const int null = ::open("/dev/null", O_WRONLY);
-        ::dup2(null, STDOUT_FILENO);
-        ::dup2(null, STDERR_FILENO);
-        ::execl(BRISKLET_CLI, BRISKLET_CLI, "-q", folder.c_str(), static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
+    ChildProcess cli({BRISKLET_CLI, "-q", folder});
     std::this_thread::sleep_for(delay);
-    ::kill(pid, SIGKILL);
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    cli.kill(SIGKILL);
+    return cli.wait().signal == SIGKILL;
 }
 
 // A kill tests what the process leaves behind, not what the disk keeps through a power
@@ -108,6 +94,13 @@ std::string journalOf(const std::string& path) {
     struct stat st {};
     ::stat(path.c_str(), &st);
     return journalName(st.st_dev, st.st_ino);
+}
+
+// Where a file that holds neither its old nor its optimized bytes parts from each.
+std::string differencesFrom(const std::string& old, const std::string& optimized,
+                            const std::string& now) {
+    return "against its old bytes, " + firstDifference(old, now) +
+           "\nagainst its optimized bytes, " + firstDifference(optimized, now);
 }
 
 void PrintTo(const CrashCase& c, std::ostream* out) {
@@ -161,7 +154,8 @@ class KilledRuns : public testing::TestWithParam<CrashCase> {
             midWrites_ += journaled && now != bytes && now != optimized_[name];
             EXPECT_TRUE(now == bytes || now == optimized_[name] || journaled)
                 << name << " holds " << now.size() << " bytes, neither its old " << bytes.size()
-                << " nor its optimized " << optimized_[name].size() << ", and has no journal";
+                << " nor its optimized " << optimized_[name].size() << ", and has no journal\n"
+                << differencesFrom(bytes, optimized_[name], now);
             ++filesChecked_;
         }
         return listing.hidden.size();
@@ -177,8 +171,12 @@ class KilledRuns : public testing::TestWithParam<CrashCase> {
             EXPECT_FALSE(isJournalFileName(name)) << name;
         for (const auto& [name, bytes] : old_) {
             const std::string now = readBytes(folder_.file(name));
-            EXPECT_TRUE(now == bytes || now == optimized_[name]) << name << " is still a mix";
-            EXPECT_EQ(now, readBytes(links_.file(name))) << name << " and its link differ";
+            EXPECT_TRUE(now == bytes || now == optimized_[name])
+                << name << " is still a mix\n"
+                << differencesFrom(bytes, optimized_[name], now);
+            const std::string throughLink = readBytes(links_.file(name));
+            EXPECT_TRUE(throughLink == now)
+                << name << " and its link differ, " << firstDifference(now, throughLink);
         }
     }
 
@@ -195,8 +193,10 @@ class KilledRuns : public testing::TestWithParam<CrashCase> {
         EXPECT_EQ(result.exitCode, 0) << result.err;
         const Listing listing = listFolder(folder_.path());
         EXPECT_TRUE(listing.hidden.empty()) << listing.hidden.front();
-        for (const auto& [name, bytes] : expected)
-            EXPECT_EQ(readBytes(folder_.file(name)), bytes) << name;
+        for (const auto& [name, bytes] : expected) {
+            const std::string written = readBytes(folder_.file(name));
+            EXPECT_TRUE(written == bytes) << name << ": " << firstDifference(bytes, written);
+        }
         return took;
     }
 

@@ -3,8 +3,8 @@
 // or fails with a clear error and leaves the file as it was.
 
 #include "reference/reference_optimizer.h"
+#include "support/cli_tool.h"
 #include "support/escaped.h"
-#include "support/run_process.h"
 #include "support/temp_folder.h"
 
 #include <fcntl.h>
@@ -168,7 +168,8 @@ TEST_F(HostileContent, UnclosedCommentAtTheStartKeepsTheRest) {
     const ProcessResult result = runCliTool({"-q", path});
     EXPECT_EQ(result.exitCode, 0) << result.err;
     const std::string written = readBytes(path);
-    EXPECT_TRUE(written.starts_with("<!-- never closed\r\n<p>line 0 <!- -- -> </p>\r\n"));
+    const std::string_view keptWhole = "<!-- never closed\r\n<p>line 0 <!- -- -> </p>\r\n";
+    EXPECT_TRUE(written.starts_with(keptWhole)) << firstDifference(keptWhole, written);
     const std::string expected = referenceOptimize(bytes, OptimizeOptions{});
     EXPECT_TRUE(written == expected) << firstDifference(expected, written);
 }

@@ -3,7 +3,7 @@
 // ACL and extended attributes. Each test makes throw-away users, so it needs root.
 
 #include "optimizer/optimize.h"
-#include "support/run_process.h"
+#include "support/cli_tool.h"
 #include "support/temp_folder.h"
 #include "support/throwaway_user.h"
 

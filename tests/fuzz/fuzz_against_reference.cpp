@@ -2,18 +2,66 @@
 // under every combination of the clean-ups and the line ends, and any difference aborts
 // with the input, the options and both results; text with a NUL byte must be refused.
 // Crashes and sanitizer reports abort on their own.
+//
+// optimize() takes the page as a std::string, whose terminating NUL and spare capacity
+// would hide a read past the page's end. The line split and the trim read a page through
+// views, so they also run on a heap block of exactly the input's size, where
+// AddressSanitizer reports the first byte read beyond it.
 
 #include "base/errors.h"
+#include "optimizer/blank_bytes.h"
+#include "optimizer/line_split.h"
 #include "optimizer/optimize.h"
 #include "reference/reference_optimizer.h"
 #include "support/escaped.h"
 #include "support/option_combinations.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
+#include <string_view>
+
+namespace {
+
+void expectSame(const char* what, const std::string& input, const OptimizeOptions& options,
+                const std::string& expected, const std::string& actual) {
+    if (actual == expected)
+        return;
+    std::fprintf(stderr,
+                 "%s differs from the reference\n"
+                 "input:     %s\n"
+                 "options:   %s\n"
+                 "reference: %s\n"
+                 "actual:    %s\n",
+                 what, escaped(input).c_str(), describe(options).c_str(), escaped(expected).c_str(),
+                 escaped(actual).c_str());
+    std::abort();
+}
+
+// Options under which optimize() is the line split, the trim and the dropping of blank
+// lines alone, each line followed by CR LF.
+bool onlySplitsAndTrims(const OptimizeOptions& options) {
+    return !options.comments && !options.lineBreaks && options.lineEnds == LineEnds::CrLf;
+}
+
+// What optimize() makes of the page under such options, from the line split and the trim
+// run on the page's bytes where they lie.
+std::string splitAndTrimmed(std::string_view page, const OptimizeOptions& options) {
+    std::string lines;
+    splitLines(page, [&](std::string_view line) {
+        if (options.trim)
+            line = trimBlankBytes(line);
+        if (!options.emptyLines || !isBlankLine(line))
+            lines.append(line).append("\r\n");
+    });
+    return lines;
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string input(reinterpret_cast<const char*>(data), size);
@@ -26,20 +74,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::fputs("optimize() took text with a NUL byte\n", stderr);
         std::abort();
     }
+    const auto exactBytes = std::make_unique<char[]>(size);
+    std::copy_n(data, size, exactBytes.get());
+    const std::string_view exact(exactBytes.get(), size);
     for (const OptimizeOptions& options : allOptionCombinations()) {
         const std::string expected = referenceOptimize(input, options);
-        const std::string actual = optimize(input, options);
-        if (actual != expected) {
-            std::fprintf(stderr,
-                         "optimize() differs from the reference\n"
-                         "input:     %s\n"
-                         "options:   %s\n"
-                         "reference: %s\n"
-                         "optimize:  %s\n",
-                         escaped(input).c_str(), describe(options).c_str(),
-                         escaped(expected).c_str(), escaped(actual).c_str());
-            std::abort();
-        }
+        expectSame("optimize()", input, options, expected, optimize(input, options));
+        if (onlySplitsAndTrims(options))
+            expectSame("the line split and the trim on the exact bytes", input, options, expected,
+                       splitAndTrimmed(exact, options));
     }
     return 0;
 }

@@ -219,11 +219,11 @@ TEST_F(OptimizationPass, WritableFileInAClosedFolderIsWrittenInPlace) {
 TEST_F(OptimizationPass, FailedWriteKeepsTheOldContent) {
     const std::string original(60000, '\n');
     const std::string path = folder.write("big.htm", original);
-    const ProcessResult result = runProcess({BRISKLET_CLI, "--no-empty", path}, {}, [] {
-        ::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{65536, 65536};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    });
+    const ProcessResult result = runProcess({BRISKLET_CLI, "--no-empty", path}, {.beforeExec = [] {
+                                                ::signal(SIGXFSZ, SIG_IGN);
+                                                const rlimit limit{65536, 65536};
+                                                ::setrlimit(RLIMIT_FSIZE, &limit);
+                                            }});
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.err, "brisklet-cli: " + path + ": File too large\n");
     EXPECT_EQ(readBytes(path), original);

@@ -7,6 +7,8 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <set>
+#include <string>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -80,8 +82,41 @@ TEST(TemporaryFiles, ARunningBatchKeepsItsTemporaryFiles) {
     EXPECT_EQ(readBytes(b), "new b");
 }
 
-TEST(TemporaryFiles, MissingFolderIsNoError) {
-    EXPECT_NO_THROW(cleanUpAfterKilledRuns("/nonexistent/folder"));
+// A folder the clean-up cannot open is no error, and the clean-up then touches nothing: not
+// even a leftover in the folder around it, which is the clean-up of that folder's business.
+struct UnusableFolder {
+    const char* name;
+    std::string (*pathIn)(const TempFolder& around);
+};
+
+void PrintTo(const UnusableFolder& folder, std::ostream* out) {
+    *out << folder.name;
 }
+
+class UnusableFolders : public testing::TestWithParam<UnusableFolder> {};
+
+TEST_P(UnusableFolders, AreNoErrorAndLeaveEverythingAroundThemAlone) {
+    TempFolder around;
+    const std::string page = around.write("a.htm", "x");
+    const std::string stale = around.write(".brisklet-abcdefghij.tmp", "half");
+    const std::set<std::string> names = folderNames(around.path());
+
+    EXPECT_NO_THROW(cleanUpAfterKilledRuns(GetParam().pathIn(around)));
+
+    EXPECT_EQ(folderNames(around.path()), names);
+    EXPECT_EQ(readBytes(page), "x");
+    // The leftover was one: the clean-up of the folder it lies in takes it.
+    cleanUpAfterKilledRuns(around.path());
+    EXPECT_FALSE(exists(stale));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TemporaryFiles, UnusableFolders,
+    testing::Values(
+        UnusableFolder{"Missing", [](const TempFolder& around) { return around.file("gone"); }},
+        UnusableFolder{"APage", [](const TempFolder& around) { return around.file("a.htm"); }},
+        UnusableFolder{"BelowAPage",
+                       [](const TempFolder& around) { return around.file("a.htm") + "/sub"; }}),
+    [](const testing::TestParamInfo<UnusableFolder>& test) { return test.param.name; });
 
 } // namespace

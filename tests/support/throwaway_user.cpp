@@ -59,11 +59,11 @@ void giveTo(const std::string& path, uid_t uid, gid_t gid) {
 ProcessResult runCliToolAs(const ThrowawayUser& user, const std::vector<std::string>& arguments) {
     std::vector<std::string> argv = {BRISKLET_CLI};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
-    return runProcess(argv, {}, [&user] {
-        if (::initgroups(user.name().c_str(), user.gid()) != 0 || ::setgid(user.gid()) != 0 ||
-            ::setuid(user.uid()) != 0)
-            ::_exit(126);
-        ::setenv("HOME", user.home().c_str(), 1);
-        ::unsetenv("XDG_STATE_HOME");
-    });
+    return runProcess(argv, {.beforeExec = [&user] {
+                          if (::initgroups(user.name().c_str(), user.gid()) != 0 ||
+                              ::setgid(user.gid()) != 0 || ::setuid(user.uid()) != 0)
+                              ::_exit(126);
+                          ::setenv("HOME", user.home().c_str(), 1);
+                          ::unsetenv("XDG_STATE_HOME");
+                      }});
 }

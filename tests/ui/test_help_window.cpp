@@ -26,9 +26,7 @@ std::unique_ptr<TForm2> createdHelpWindow() {
 
 std::unique_ptr<TForm2> shownHelpWindow() {
     auto window = createdHelpWindow();
-    window->show();
-    if (!QTest::qWaitForWindowActive(window.get()))
-        qWarning("the help window did not become active");
+    showActive(*window);
     return window;
 }
 

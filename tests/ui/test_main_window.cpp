@@ -11,11 +11,28 @@
 #include <QAccessible>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QToolButton>
 #include <sys/stat.h>
+
+namespace {
+
+// Whether the widget, drawn as the window shows it, has anything on it but the colour of its
+// corner: a picture whose file is missing or cannot be read leaves it blank.
+bool drawsAPicture(QWidget& widget) {
+    const QImage drawn = widget.grab().toImage();
+    const QRgb background = drawn.pixel(0, 0);
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+            if (drawn.pixel(x, y) != background)
+                return true;
+    return false;
+}
+
+} // namespace
 
 class TestMainWindow : public QObject {
     Q_OBJECT
@@ -183,9 +200,9 @@ class TestMainWindow : public QObject {
         for (const auto& [button, hint] : hints) {
             QCOMPARE(button->toolTip(), hint);
             QVERIFY(button->autoRaise());
-            QVERIFY(!button->icon().isNull());
-            QVERIFY(button->text().isEmpty() ||
-                    button->toolButtonStyle() == Qt::ToolButtonIconOnly);
+            // Only a picture, and one that is drawn: no caption beside or below it.
+            QCOMPARE(button->toolButtonStyle(), Qt::ToolButtonIconOnly);
+            QVERIFY2(drawsAPicture(*button), qPrintable(button->objectName()));
             QCOMPARE(button->focusPolicy(), Qt::NoFocus);
         }
     }

@@ -89,6 +89,16 @@ struct Seen {
     bool operator==(const Seen&) const = default;
 };
 
+// What QCOMPARE prints of two sights that differ: the short parts first, and the text as
+// it is, not escaped.
+char* toString(const Seen& sight) {
+    const QString text = QStringLiteral("%1, %2 bytes, count \"%3\", size \"%4\", title \"%5\"")
+                             .arg(sight.visible ? "shown" : "hidden")
+                             .arg(sight.length)
+                             .arg(sight.count, sight.size, sight.title);
+    return qstrdup(text.toUtf8().constData());
+}
+
 Seen seen(const TForm3* viewer) {
     return {viewer->windowTitle(), viewer->Lab_Size->text(), viewer->Lab_SCount->text(),
             viewer->REdit->textLength(), viewer->isVisible()};
@@ -302,7 +312,7 @@ class TestViewer : public QObject {
         QVERIFY(windows.press(key, Qt::ControlModifier));
         QCOMPARE(beeps_, 1);
         QCOMPARE(windows.main()->FLBox->currentRow(), row);
-        QVERIFY(seen(windows.viewer()) == before);
+        QCOMPARE(seen(windows.viewer()), before);
     }
 
     void inAnEmptyListOnlyABeep() {
@@ -316,7 +326,7 @@ class TestViewer : public QObject {
         QVERIFY(windows.press(Qt::Key_Right, Qt::ControlModifier));
         QVERIFY(windows.press(Qt::Key_Left, Qt::ControlModifier));
         QCOMPARE(beeps_, 2);
-        QVERIFY(seen(windows.viewer()) == before);
+        QCOMPARE(seen(windows.viewer()), before);
     }
 
     void noFileLeavesTheViewerAlone_data() {
@@ -349,7 +359,7 @@ class TestViewer : public QObject {
         QVERIFY(box.seen);
         QCOMPARE(box.text, QStringLiteral("Выбери файл для просмотра !"));
         QCOMPARE(box.icon, QMessageBox::NoIcon);
-        QVERIFY(seen(windows.viewer()) == before);
+        QCOMPARE(seen(windows.viewer()), before);
         QCOMPARE(windows.main()->FLBox->count(), 2);
     }
 
@@ -367,7 +377,7 @@ class TestViewer : public QObject {
         QTest::mouseClick(windows.viewer()->TBut_Next, Qt::LeftButton);
         QCOMPARE(box.text, QStringLiteral("Выбери файл для просмотра !"));
         QCOMPARE(windows.main()->FLBox->currentRow(), 1);
-        QVERIFY(seen(windows.viewer()) == before);
+        QCOMPARE(seen(windows.viewer()), before);
     }
 
     void aLockedFileIsReported_data() {
@@ -517,7 +527,7 @@ class TestViewer : public QObject {
         QVERIFY(windows.main()->isVisible());
         Seen after = seen(windows.viewer());
         after.visible = true;
-        QVERIFY(after == before);
+        QCOMPARE(after, before);
     }
 
   private:

@@ -71,14 +71,21 @@ inline void quietOffscreen() {
         });
 }
 
+// Shows the window and waits until it is active. One that never becomes active fails the
+// test: its checks of the focus and of keys would pass or fail for no reason of their own.
+inline void showActive(QWidget& window) {
+    window.show();
+    if (!QTest::qWaitForWindowActive(&window))
+        QTest::qFail(qPrintable(window.objectName() + QStringLiteral(" did not become active")),
+                     __FILE__, __LINE__);
+}
+
 // The main window as start-up makes it, started in folder, shown and active.
 inline std::unique_ptr<TForm1> startedForm(const std::string& folder) {
     QDir::setCurrent(QString::fromStdString(folder));
     auto form = std::make_unique<TForm1>();
     form->FormCreate();
-    form->show();
-    if (!QTest::qWaitForWindowActive(form.get()))
-        QTest::qFail("the main window did not become active", __FILE__, __LINE__);
+    showActive(*form);
     return form;
 }
 

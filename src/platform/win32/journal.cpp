@@ -91,9 +91,9 @@ Journal Journal::keep(const PageFile& page, std::string_view oldBytes, std::stri
 }
 
 bool Journal::write(const PageFile& page, std::string_view oldBytes, std::string_view newBytes) {
-    const std::string start = journalStart(page.identity().volume, page.identity().file,
-                                           toUtf8(page.file.substr(page.folder.size())),
-                                           oldBytes, newBytes);
+    const std::string start =
+        journalStart(page.identity().volume, page.identity().file,
+                     toUtf8(page.file.substr(page.folder.size())), oldBytes, newBytes);
     return writeAll(handle_.get(), start) && writeAll(handle_.get(), oldBytes) &&
            writeAll(handle_.get(), newBytes) && FlushFileBuffers(handle_.get());
 }

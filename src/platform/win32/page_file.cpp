@@ -39,10 +39,10 @@ bool haveOneOwner(HANDLE a, HANDLE b) {
     PSID ownerB = nullptr;
     SecurityDescriptor da;
     SecurityDescriptor db;
-    return GetSecurityInfo(a, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &ownerA, nullptr,
-                           nullptr, nullptr, &da.descriptor) == ERROR_SUCCESS &&
-           GetSecurityInfo(b, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &ownerB, nullptr,
-                           nullptr, nullptr, &db.descriptor) == ERROR_SUCCESS &&
+    return GetSecurityInfo(a, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &ownerA, nullptr, nullptr,
+                           nullptr, &da.descriptor) == ERROR_SUCCESS &&
+           GetSecurityInfo(b, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &ownerB, nullptr, nullptr,
+                           nullptr, &db.descriptor) == ERROR_SUCCESS &&
            EqualSid(ownerA, ownerB);
 }
 
@@ -50,10 +50,9 @@ bool haveOneOwner(HANDLE a, HANDLE b) {
 // so that nobody can turn a run against a file of the user's by a link of their own.
 void refuseForeignLink(const std::string& path, const std::wstring& name) {
     constexpr DWORD everyone = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-    const UniqueHandle link(CreateFileW(name.c_str(), READ_CONTROL | FILE_READ_ATTRIBUTES,
-                                        everyone, nullptr, OPEN_EXISTING,
-                                        FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS,
-                                        nullptr));
+    const UniqueHandle link(CreateFileW(
+        name.c_str(), READ_CONTROL | FILE_READ_ATTRIBUTES, everyone, nullptr, OPEN_EXISTING,
+        FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     const std::optional<FileStatus> status = link ? statusOf(link.get()) : std::nullopt;
     if (!status || (status->attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0)
         return; // no link, or the open that follows reports the page
@@ -67,10 +66,9 @@ void refuseForeignLink(const std::string& path, const std::wstring& name) {
 std::wstring finalName(const PageFile& page) {
     std::wstring name(MAX_PATH, L'\0');
     DWORD length = 0;
-    while ((length = GetFinalPathNameByHandleW(page.handle.get(), name.data(),
-                                               static_cast<DWORD>(name.size()),
-                                               FILE_NAME_NORMALIZED | VOLUME_NAME_DOS)) >=
-           name.size())
+    while ((length = GetFinalPathNameByHandleW(
+                page.handle.get(), name.data(), static_cast<DWORD>(name.size()),
+                FILE_NAME_NORMALIZED | VOLUME_NAME_DOS)) >= name.size())
         name.resize(length);
     if (length == 0)
         throw EFOpenError(page.path, lastCause());

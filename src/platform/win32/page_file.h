@@ -8,11 +8,11 @@
 #include <string_view>
 
 struct PageFile {
-    std::string path;     // as the caller gave it, for the messages
-    std::wstring file;    // the file's own name in the long form: a link's final target's
-    std::wstring folder;  // the folder that holds it, in the long form, ending in "\"
-    UniqueHandle handle;  // open for reading; other programs may read it, not write it
-    FileStatus status;    // as it was read
+    std::string path;    // as the caller gave it, for the messages
+    std::wstring file;   // the file's own name in the long form: a link's final target's
+    std::wstring folder; // the folder that holds it, in the long form, ending in "\"
+    UniqueHandle handle; // open for reading; other programs may read it, not write it
+    FileStatus status;   // as it was read
     FileIdentity identity() const { return status.identity; }
 };
 
