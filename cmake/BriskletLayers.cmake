@@ -7,13 +7,17 @@
 
 set(BRISKLET_INCLUDE_ROOTS ${CMAKE_BINARY_DIR}/include)
 
-# brisklet_include_root(target folder [HEADERS header...])
+# brisklet_include_root(target folder [SOURCE source] [HEADERS header...])
 # folder is relative to src/ ("optimizer", "ui/textview"); the target and everything that
-# links it include "folder/name.h". With HEADERS only those headers of the folder are shown.
+# links it include "folder/name.h". SOURCE names another folder of src/ to show under that
+# name; with HEADERS only those headers of the folder are shown.
 function(brisklet_include_root target folder)
-  cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "HEADERS")
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "SOURCE" "HEADERS")
   set(root ${BRISKLET_INCLUDE_ROOTS}/${target})
-  set(source ${PROJECT_SOURCE_DIR}/src/${folder})
+  if(NOT arg_SOURCE)
+    set(arg_SOURCE ${folder})
+  endif()
+  set(source ${PROJECT_SOURCE_DIR}/src/${arg_SOURCE})
   if(arg_HEADERS)
     file(MAKE_DIRECTORY ${root}/${folder})
     foreach(header IN LISTS arg_HEADERS)

@@ -1,0 +1,44 @@
+#include "platform/save_batch.h"
+
+#include "platform/system/journal.h"
+#include "platform/system/replacement.h"
+
+#include <algorithm>
+
+namespace {
+
+// Bounds on what waits: every waiting page holds its open files, and its bytes wait in the
+// file system's cache or on the disk.
+constexpr std::size_t maxWaitingFiles = 128;
+constexpr std::size_t maxWaitingBytes = std::size_t(128) << 20;
+
+} // namespace
+
+SaveBatch::SaveBatch(FailureHandler onFailure)
+    : onFailure_(std::move(onFailure)),
+      stateFolderJournals_(std::make_unique<StateFolderJournals>()) {}
+
+SaveBatch::~SaveBatch() {
+    for (Replacement& replacement : waiting_)
+        abandonReplacement(replacement);
+}
+
+void SaveBatch::add(Replacement replacement, std::size_t bytes) {
+    waiting_.push_back(std::move(replacement));
+    waitingBytes_ += bytes;
+    if (waiting_.size() >= maxWaitingFiles || waitingBytes_ >= maxWaitingBytes)
+        commit();
+}
+
+bool SaveBatch::isWaiting(const FileIdentity& file) const {
+    return std::any_of(waiting_.begin(), waiting_.end(), [&](const Replacement& replacement) {
+        return file.isSameFile(replacement.page.identity());
+    });
+}
+
+void SaveBatch::commit() {
+    std::vector<Replacement> waiting = std::move(waiting_);
+    waiting_.clear();
+    waitingBytes_ = 0;
+    complete(waiting);
+}
