@@ -15,17 +15,6 @@ void checkWritable(const PageFile& page) {
         throw EFCreateError(page.path, "it is read-only");
 }
 
-bool writeAll(HANDLE file, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const auto piece = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), DWORD{1} << 30));
-        DWORD written = 0;
-        if (!WriteFile(file, bytes.data(), piece, &written, nullptr))
-            return false;
-        bytes.remove_prefix(written);
-    }
-    return true;
-}
-
 UniqueHandle createTemporaryFile(const PageFile& page, std::wstring& name) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         name = page.folder + toUtf16(newTemporaryName());

@@ -15,17 +15,6 @@ std::wstring journalOf(const PageFile& page) {
     return page.folder + toUtf16(journalName(page.identity().volume, page.identity().file));
 }
 
-bool writeAll(HANDLE file, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const auto piece = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), DWORD{1} << 30));
-        DWORD written = 0;
-        if (!WriteFile(file, bytes.data(), piece, &written, nullptr))
-            return false;
-        bytes.remove_prefix(written);
-    }
-    return true;
-}
-
 // A journal nobody holds: a save under way keeps its own open to nobody else.
 UniqueHandle openLeftOver(const std::wstring& journal) {
     return UniqueHandle(CreateFileW(journal.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,

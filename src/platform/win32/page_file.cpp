@@ -181,10 +181,7 @@ UniqueHandle openForWriting(const PageFile& page) {
     return writer;
 }
 
-bool overwriteWhole(HANDLE file, std::string_view bytes) {
-    LARGE_INTEGER start{};
-    if (!SetFilePointerEx(file, start, nullptr, FILE_BEGIN))
-        return false;
+bool writeAll(HANDLE file, std::string_view bytes) {
     while (!bytes.empty()) {
         const auto piece = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), pieceSize));
         DWORD written = 0;
@@ -192,5 +189,12 @@ bool overwriteWhole(HANDLE file, std::string_view bytes) {
             return false;
         bytes.remove_prefix(written);
     }
-    return SetEndOfFile(file) && FlushFileBuffers(file);
+    return true;
+}
+
+bool overwriteWhole(HANDLE file, std::string_view bytes) {
+    LARGE_INTEGER start{};
+    if (!SetFilePointerEx(file, start, nullptr, FILE_BEGIN))
+        return false;
+    return writeAll(file, bytes) && SetEndOfFile(file) && FlushFileBuffers(file);
 }

@@ -27,6 +27,10 @@ bool isUnchangedSinceRead(const PageFile& page);
 // file that was read.
 UniqueHandle openForWriting(const PageFile& page);
 
+// Writes all the bytes at the file's position. Gives false, with GetLastError set, when a
+// write fails.
+bool writeAll(HANDLE file, std::string_view bytes);
+
 // Makes bytes the whole content of the open file and flushes it to disk.
 // Gives false, with GetLastError set, when a write fails.
 bool overwriteWhole(HANDLE file, std::string_view bytes);

@@ -3,7 +3,6 @@
 #include "platform/shared/in_order.h"
 #include "platform/win32/replacement.h"
 
-
 // Each temporary file was flushed as it was written: Windows has no flush of a whole file
 // system for a plain user.
 void SaveBatch::complete(std::vector<Replacement>& waiting) {
