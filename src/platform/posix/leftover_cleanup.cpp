@@ -1,10 +1,10 @@
 #include "platform/file_access.h"
-#include "platform/folder_listing.h"
 #include "platform/posix/journal.h"
 #include "platform/posix/leftovers.h"
 #include "platform/posix/page_file.h"
 #include "platform/posix/replacement.h"
 #include "platform/posix/unique_fd.h"
+#include "platform/shared/left_over_write.h"
 #include "platform/shared/leftover_names.h"
 
 #include <fcntl.h>
@@ -31,16 +31,6 @@ void removeIfLeftOver(int folder, const struct stat& folderStatus, const std::st
         ::unlinkat(folder, name.c_str(), 0);
 }
 
-// A page that cannot be opened or written now keeps its journal for a later run.
-void completeWriteOf(const std::string& folder, const std::string& page) {
-    try {
-        const OpenPage opened = openPage(joinPath(folder, page), nullptr);
-        StateFolderJournals stateFolder;
-        completeInterruptedWrite(*opened, stateFolder);
-    } catch (const std::exception&) {
-    }
-}
-
 } // namespace
 
 void cleanUpAfterKilledRuns(const std::string& folder) {
@@ -51,7 +41,7 @@ void cleanUpAfterKilledRuns(const std::string& folder) {
     const Leftovers leftovers = listLeftovers(fd.get());
     for (const std::string& journal : leftovers.journals)
         if (const std::string page = pageOfLeftOverJournal(fd.get(), journal); !page.empty())
-            completeWriteOf(folder, page);
+            completeLeftOverWrite(folder, page);
     for (const std::string& temporary : leftovers.temporaries)
         removeIfLeftOver(fd.get(), folderStatus, temporary);
 }

@@ -1,7 +1,5 @@
 #include "platform/file_access.h"
-
-#include "platform/folder_listing.h"
-#include "platform/save_batch.h"
+#include "platform/shared/left_over_write.h"
 #include "platform/shared/leftover_names.h"
 #include "platform/win32/journal.h"
 #include "platform/win32/long_path.h"
@@ -39,16 +37,6 @@ void removeTemporaryFile(const std::wstring& name) {
                                         FILE_FLAG_DELETE_ON_CLOSE, nullptr));
 }
 
-// A page that cannot be opened or written now keeps its journal for a later run.
-void completeWriteOf(const std::string& folder, const std::string& page) {
-    try {
-        const OpenPage opened = openPage(joinPath(folder, page), nullptr);
-        SaveBatch saves;
-        completeInterruptedWrite(*opened, saves);
-    } catch (const std::exception&) {
-    }
-}
-
 } // namespace
 
 void cleanUpAfterKilledRuns(const std::string& folder) {
@@ -64,6 +52,6 @@ void cleanUpAfterKilledRuns(const std::string& folder) {
         if (isTemporaryFileName(toUtf8(name.substr(longFolder.size()))))
             removeTemporaryFile(name);
         else if (const std::string page = pageOfLeftOverJournal(name); !page.empty())
-            completeWriteOf(folder, page);
+            completeLeftOverWrite(folder, page);
     }
 }
