@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// What a folder holds, by the rules of the Linux listing: names in UTF-8, without the
+// folder, in the order the file system gives them.
+struct FolderEntries {
+    std::vector<std::string> files;      // regular files, links followed
+    std::vector<std::string> subfolders; // links and junctions to folders included
+};
+
+// Hidden entries are left out: those with the hidden attribute and, as on Linux, those
+// whose name starts with "."; so are links that lead nowhere and the rare names that UTF-8
+// cannot hold (a lone surrogate), which could not be opened again by their UTF-8 name.
+// Throws std::system_error with the Win32 code when the folder cannot be read.
+FolderEntries readFolderEntries(std::string_view folder);
