@@ -1,5 +1,7 @@
 #include "cli/terminal_text.h"
 
+#include "platform/folder_listing.h"
+
 #include <cstdio>
 
 namespace {
@@ -45,13 +47,20 @@ std::string escapedByte(unsigned char byte) {
     }
 }
 
+// A backslash is escaped so that an escape cannot be forged by a name. Where it separates
+// folders (Windows), no name can hold one, and it stays as it is.
+bool isEscapedBackslash(char byte) {
+    return byte == '\\' && folderSeparator != '\\';
+}
+
 } // namespace
 
 std::string escapedForTerminal(std::string_view text) {
     std::string escaped;
     escaped.reserve(text.size());
     while (!text.empty()) {
-        const std::size_t length = text.front() == '\\' ? 0 : printableSequenceLength(text);
+        const std::size_t length =
+            isEscapedBackslash(text.front()) ? 0 : printableSequenceLength(text);
         if (length == 0) {
             escaped += escapedByte(static_cast<unsigned char>(text.front()));
             text.remove_prefix(1);

@@ -22,5 +22,8 @@ bool isFolder(const std::string& path);
 // a folder is reported, not passed over.
 bool isRealFolder(const std::string& path);
 
-// Joins a folder and a name with one slash (none added after a trailing one).
+// What separates a folder from a name in a path: "/", or "\\" on Windows.
+extern const char folderSeparator;
+
+// Joins a folder and a name with one separator (none added after a trailing one).
 std::string joinPath(const std::string& folder, std::string_view name);

@@ -58,6 +58,8 @@ bool isRealFolder(const std::string& path) {
     return false;
 }
 
+const char folderSeparator = '/';
+
 std::string joinPath(const std::string& folder, std::string_view name) {
     std::string path = folder;
     if (path.empty() || path.back() != '/')

@@ -41,6 +41,8 @@ bool isRealFolder(const std::string& path) {
            (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0;
 }
 
+const char folderSeparator = '\\';
+
 std::string joinPath(const std::string& folder, std::string_view name) {
     std::string path = folder;
     if (path.empty() || (path.back() != '\\' && path.back() != '/'))
