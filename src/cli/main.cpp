@@ -5,7 +5,7 @@
 #include <cstdio>
 
 int main(int argc, char** argv) {
-    failWritesAtFileSizeLimit();
+    prepareProcess();
     try {
         const CliOptions options = parseCliOptions({argv + 1, argv + argc});
         if (options.help) {

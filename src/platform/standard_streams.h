@@ -9,6 +9,7 @@ std::string readStandardInput();
 // Throws EWriteError naming "standard output".
 void writeStandardOutput(const std::string& bytes);
 
-// Makes a write past the process's file-size limit fail with an error instead of ending the
-// process halfway through a save.
-void failWritesAtFileSizeLimit();
+// Sets the process up for the tool: a write past a file-size limit fails with an error
+// instead of ending the process halfway through a save, and the standard streams carry
+// bytes as they are (no LF turned into CR LF), so that the output is the same everywhere.
+void prepareProcess();

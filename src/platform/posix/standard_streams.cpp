@@ -22,12 +22,6 @@ std::string readStandardInput() {
     }
 }
 
-void writeStandardOutput(const std::string& bytes) {
-    if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() ||
-        std::fflush(stdout) != 0)
-        throw EWriteError("standard output", causeText(errno));
-}
-
-void failWritesAtFileSizeLimit() {
+void prepareProcess() {
     std::signal(SIGXFSZ, SIG_IGN);
 }

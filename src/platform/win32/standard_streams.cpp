@@ -7,11 +7,7 @@
 #include <fcntl.h>
 #include <io.h>
 
-// The streams are read and written as bytes: in text mode the C library would turn each
-// LF into CR LF and stop at a Ctrl-Z.
-
 std::string readStandardInput() {
-    _setmode(_fileno(stdin), _O_BINARY);
     std::string bytes;
     char buffer[1 << 16];
     while (const std::size_t got = std::fread(buffer, 1, sizeof buffer, stdin))
@@ -21,13 +17,11 @@ std::string readStandardInput() {
     return bytes;
 }
 
-void writeStandardOutput(const std::string& bytes) {
-    std::fflush(stdout);
+// A write past a file-size limit fails with an error on Windows already. The streams are
+// switched to bytes: in text mode the C library would turn each LF into CR LF and stop
+// reading at a Ctrl-Z.
+void prepareProcess() {
+    _setmode(_fileno(stdin), _O_BINARY);
     _setmode(_fileno(stdout), _O_BINARY);
-    if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() ||
-        std::fflush(stdout) != 0)
-        throw EWriteError("standard output", causeText(errno));
+    _setmode(_fileno(stderr), _O_BINARY);
 }
-
-// A write past a file-size limit fails with an error on Windows already.
-void failWritesAtFileSizeLimit() {}

@@ -1,0 +1,12 @@
+#include "platform/standard_streams.h"
+
+#include "base/errors.h"
+
+#include <cerrno>
+#include <cstdio>
+
+void writeStandardOutput(const std::string& bytes) {
+    if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() ||
+        std::fflush(stdout) != 0)
+        throw EWriteError("standard output", causeText(errno));
+}
