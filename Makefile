@@ -8,6 +8,8 @@ CMAKE_FLAGS ?=
 all: configure
 	cmake --build $(BUILD)
 
+include windows.mk
+
 deps:
 	@scripts/install-deps
 

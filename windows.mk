@@ -1,27 +1,29 @@
-# The Windows targets; the Makefile includes this file below its first target, "all".
-#   make windows-test     cross-build the Win32 platform layer's tests (MinGW-w64) and run
-#                         them under Wine
-#   make windows-compare WINDOWS_CLI=path/brisklet-cli.exe
-#                         hold a Windows brisklet-cli against the Linux one, page for page
-WIN_BUILD ?= build-win
-# CMake looks for a relative toolchain path in the build folder, hence the full one.
-WIN_TOOLCHAIN = $(CURDIR)/cmake/mingw-w64-x86_64.cmake
-WINDOWS_CLI ?=
+# The Windows build of the command-line tool; the Makefile includes this file below its
+# first target, "all".
+#   make windows        build-windows/brisklet-cli.exe for 64-bit Windows (MinGW-w64, the
+#                       preset "windows"), statically linked: it needs no DLL beside it
+#   make test-windows   the Windows build's tests under Wine, the tool's table of cases
+#                       against the .exe, and the Linux and the Windows tool compared page
+#                       for page under every set of clean-ups
+WINDOWS_BUILD ?= build-windows
 
-.PHONY: windows-deps windows-configure windows-test windows-compare
+# The tool's cases that cannot hold on Windows: the system's own words for a missing file,
+# and a name with characters that Windows does not allow in names.
+WINDOWS_CLI_CASES = -CliFolder.GoesOnAfterAFailedFileAndExitsWithOne:CliFolder.NamesWithDashesBlanksAndQuotes
 
-windows-deps:
-	@scripts/install-windows-deps
+.PHONY: windows test-windows
 
-windows-configure: windows-deps
-	@test -f $(WIN_BUILD)/build.ninja || cmake -S tests/windows -B $(WIN_BUILD) -G Ninja \
-	  --toolchain $(WIN_TOOLCHAIN) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+windows: deps
+	@test -f $(WINDOWS_BUILD)/build.ninja || cmake --preset windows -B $(WINDOWS_BUILD)
+	cmake --build $(WINDOWS_BUILD) --target brisklet-cli
 
-windows-test: windows-configure
-	cmake --build $(WIN_BUILD)
-	cd $(WIN_BUILD) && ctest --output-on-failure --timeout 600 -j2
-
-windows-compare: configure windows-deps
-	@test -n "$(WINDOWS_CLI)" || { echo "make windows-compare WINDOWS_CLI=path/brisklet-cli.exe" >&2; exit 2; }
-	cmake --build $(BUILD) --target brisklet-cli
-	tests/windows/compare_with_linux.sh $(BUILD)/brisklet-cli $(WINDOWS_CLI)
+test-windows: windows all
+	cmake --build $(WINDOWS_BUILD)
+	cd $(WINDOWS_BUILD) && ctest --output-on-failure --timeout 600 -j2
+	BRISKLET_WINEPREFIX=$(CURDIR)/$(WINDOWS_BUILD)/wine-cli-cases; \
+	  export BRISKLET_WINEPREFIX; \
+	  BRISKLET_CLI_RUNNER=$(CURDIR)/scripts/wine-run \
+	  BRISKLET_CLI=$(CURDIR)/$(WINDOWS_BUILD)/brisklet-cli.exe \
+	  $(BUILD)/tests/cli/test_cli --gtest_filter=$(WINDOWS_CLI_CASES); \
+	  status=$$?; scripts/wine-run --end-session; exit $$status
+	tests/windows/compare_with_linux.sh $(BUILD)/brisklet-cli $(WINDOWS_BUILD)/brisklet-cli.exe

@@ -1,5 +1,5 @@
 # Cross build for 64-bit Windows with MinGW-w64 (Debian: g++-mingw-w64-x86-64-posix):
-#   cmake -S tests/windows -B build-win --toolchain cmake/mingw-w64-x86_64.cmake
+#   cmake --preset windows   (make windows)
 # The posix-threads flavour of the compiler is the one whose libstdc++ has std::thread and
 # std::mutex (on winpthreads); the win32 flavour lacks them.
 set(CMAKE_SYSTEM_NAME Windows)

@@ -1,6 +1,5 @@
-#include "platform/standard_streams.h"
-
 #include "base/errors.h"
+#include "platform/standard_streams.h"
 
 #include <cerrno>
 #include <cstdio>
