@@ -103,10 +103,6 @@ std::vector<uid_t> findFile(PageFile& page) {
 
 } // namespace
 
-void ClosePage::operator()(PageFile* page) const {
-    delete page;
-}
-
 OpenPage openPage(const std::string& path, SaveBatch* saves) {
     OpenPage opened(new PageFile);
     PageFile& page = *opened;

@@ -117,10 +117,6 @@ std::string readFromStart(const PageFile& page, bool refuseNul) {
 
 } // namespace
 
-void ClosePage::operator()(PageFile* page) const {
-    delete page;
-}
-
 OpenPage openPage(const std::string& path, SaveBatch* saves) {
     OpenPage opened(new PageFile);
     PageFile& page = *opened;
