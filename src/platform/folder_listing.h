@@ -25,5 +25,6 @@ bool isRealFolder(const std::string& path);
 // What separates a folder from a name in a path: "/", or "\\" on Windows.
 extern const char folderSeparator;
 
-// Joins a folder and a name with one separator (none added after a trailing one).
+// Joins a folder and a name with one separator (none added after a trailing one, or a
+// trailing "/").
 std::string joinPath(const std::string& folder, std::string_view name);

@@ -60,14 +60,6 @@ bool isRealFolder(const std::string& path) {
 
 const char folderSeparator = '/';
 
-std::string joinPath(const std::string& folder, std::string_view name) {
-    std::string path = folder;
-    if (path.empty() || path.back() != '/')
-        path += '/';
-    path += name;
-    return path;
-}
-
 std::vector<std::string> listMatchingFiles(const std::string& folder, std::string_view mask) {
     const Mask pieces(mask);
     std::vector<std::string> names;

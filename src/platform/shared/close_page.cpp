@@ -1,5 +1,4 @@
 #include "platform/page_file.h"
-
 #include "platform/system/page_file.h"
 
 void ClosePage::operator()(PageFile* page) const {

@@ -1,5 +1,9 @@
 #include "platform/win32/file_status.h"
 
+#include "platform/win32/long_path.h"
+
+#include <system_error>
+
 namespace {
 
 // Windows counts time in 100-nanosecond steps since 1601; only equality matters here.
@@ -13,6 +17,15 @@ std::int64_t ticksOf(const FILETIME& time) {
 }
 
 } // namespace
+
+DWORD attributesOf(const std::string& path) {
+    try {
+        return GetFileAttributesW(longPathForm(path).c_str());
+    } catch (const std::system_error& error) {
+        SetLastError(static_cast<DWORD>(error.code().value()));
+        return INVALID_FILE_ATTRIBUTES;
+    }
+}
 
 std::optional<FileStatus> statusOf(HANDLE file) {
     BY_HANDLE_FILE_INFORMATION information{};

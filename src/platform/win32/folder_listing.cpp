@@ -3,8 +3,8 @@
 #include "base/errors.h"
 #include "platform/file_mask.h"
 #include "platform/win32/cause_text.h"
+#include "platform/win32/file_status.h"
 #include "platform/win32/folder_entries.h"
-#include "platform/win32/long_path.h"
 
 #include <system_error>
 #include <windows.h>
@@ -17,14 +17,6 @@ FolderEntries entriesOf(const std::string& folder) {
     } catch (const std::system_error& error) {
         const int code = error.code().value();
         throw EInOutError::withCode(code, folder, win32CauseText(static_cast<DWORD>(code)));
-    }
-}
-
-DWORD attributesOf(const std::string& path) {
-    try {
-        return GetFileAttributesW(longPathForm(path).c_str());
-    } catch (const std::system_error&) {
-        return INVALID_FILE_ATTRIBUTES;
     }
 }
 
@@ -42,14 +34,6 @@ bool isRealFolder(const std::string& path) {
 }
 
 const char folderSeparator = '\\';
-
-std::string joinPath(const std::string& folder, std::string_view name) {
-    std::string path = folder;
-    if (path.empty() || (path.back() != '\\' && path.back() != '/'))
-        path += '\\';
-    path += name;
-    return path;
-}
 
 std::vector<std::string> listMatchingFiles(const std::string& folder, std::string_view mask) {
     const Mask pieces(mask);

@@ -49,13 +49,7 @@ void replay(PageFile& page, const JournalContent& journal) {
         if (!overwriteWhole(writer.get(), journal.newBytes))
             throw EWriteError(page.path, win32CauseText(GetLastError()));
     }
-    page.handle = UniqueHandle(CreateFileW(page.file.c_str(), GENERIC_READ, FILE_SHARE_READ,
-                                           nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    const std::optional<FileStatus> status =
-        page.handle ? statusOf(page.handle.get()) : std::nullopt;
-    if (!status)
-        throw EFOpenError(page.path, win32CauseText(GetLastError()));
-    page.status = *status;
+    reopenForReading(page);
 }
 
 } // namespace

@@ -153,6 +153,11 @@ std::string rereadPage(const PageFile& page) {
     return readFromStart(page, false);
 }
 
+void reopenForReading(PageFile& page) {
+    page.handle = openForReading(page.path, page.file);
+    page.status = statusOrThrow(page);
+}
+
 bool isUnchangedSinceRead(const PageFile& page) {
     const std::optional<FileStatus> now = statusOf(page.handle.get());
     const UniqueHandle named(CreateFileW(page.file.c_str(), FILE_READ_ATTRIBUTES,

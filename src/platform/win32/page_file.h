@@ -22,6 +22,11 @@ std::string rereadPage(const PageFile& page);
 // Whether the page is still the file that was read, as it was read, under its name.
 bool isUnchangedSinceRead(const PageFile& page);
 
+// Opens the page's file for reading again, with read sharing only, after a write of its
+// own, and takes its status. Throws EFOpenError, or EReadError when the status cannot be
+// taken.
+void reopenForReading(PageFile& page);
+
 // Opens the page's file for writing, other programs still let read it; the read handle
 // must have been let go. Throws EFCreateError when it cannot be opened or is no longer the
 // file that was read.
