@@ -5,8 +5,8 @@
 #include "cli/terminal_text.h"
 #include "optimizer/optimize.h"
 #include "pass/batch_run.h"
-#include "platform/file_access.h"
-#include "platform/folder_listing.h"
+#include "platform/folder.h"
+#include "platform/leftover_cleanup.h"
 #include "platform/save_batch.h"
 #include "platform/standard_streams.h"
 
@@ -80,14 +80,15 @@ class CliRun {
     }
 
     void runPath(const std::string& path) {
-        if (path == "-")
+        if (path == "-") {
             runStandardInput();
-        else if (isFolder(path))
-            runFolder(path);
-        else if (!fileExists(path))
-            throw EFOpenError(path, whyNotAFile(path));
-        else
-            runFile(path);
+            return;
+        }
+        const RunTarget target = openRunTarget(path);
+        if (target.folder)
+            runFolder(target.folder);
+        else if (!runFile(target.page))
+            throw EFOpenError(path, causeText(ENOENT));
     }
 
     void runStandardInput() {
@@ -96,26 +97,31 @@ class CliRun {
         writeStandardOutput(optimize(std::move(bytes), options_.optimize));
     }
 
-    void runFolder(const std::string& folder) {
-        if (!options_.dryRun)
-            cleanUpAfterKilledRuns(folder);
-        const std::vector<std::string> names = listMatchingFiles(folder, options_.mask);
-        runEach(names.size(), [&](std::size_t i) { runFile(joinPath(folder, names[i])); });
+    bool writes() const { return !options_.dryRun && !options_.check; }
+
+    // Every page and subfolder is reached from the folder held open, so that a folder
+    // renamed or swapped for a link during the run cannot lead it out of its tree.
+    void runFolder(const OpenFolder& folder) {
+        if (writes())
+            cleanUpAfterKilledRuns(*folder);
+        const std::vector<std::string> names = listMatchingFiles(*folder, options_.mask);
+        runEach(names.size(), [&](std::size_t i) { runFile(pageIn(folder, names[i])); });
         if (!options_.recursive)
             return;
-        const std::vector<std::string> subfolders = listSubfolders(folder);
+        const std::vector<std::string> subfolders = listSubfolders(*folder);
         runEach(subfolders.size(), [&](std::size_t i) {
-            const std::string subfolder = joinPath(folder, subfolders[i]);
-            if (isRealFolder(subfolder))
+            // A link to a folder is passed over, so that a run down the tree cannot loop.
+            if (const OpenFolder subfolder = openSubfolder(*folder, subfolders[i]))
                 runFolder(subfolder);
         });
     }
 
-    void runFile(const std::string& path) {
-        const PassMode mode =
-            options_.dryRun || options_.check ? PassMode::Preview : PassMode::Write;
-        runPassIfPresent(list_, path, options_.optimize, saves_, mode,
-                         [this, path](const PassSizes& sizes) { reportPage(path, sizes); });
+    bool runFile(const PageLocation& page) {
+        return runPassIfPresent(list_, page, options_.optimize, saves_,
+                         writes() ? PassMode::Write : PassMode::Preview,
+                         [this, path = page.path](const PassSizes& sizes) {
+                             reportPage(path, sizes);
+                         });
     }
 
     // A page is reported once its new content is in place (at once in a dry run).

@@ -1,6 +1,6 @@
 #include "cli/terminal_text.h"
 
-#include "platform/folder_listing.h"
+#include "platform/folder_path.h"
 
 #include <cstdio>
 

@@ -1,13 +1,11 @@
 #include "pass/batch_run.h"
 
-#include "platform/file_access.h"
-
-bool runPassIfPresent(WorkList& list, const std::string& path, const OptimizeOptions& options,
+bool runPassIfPresent(WorkList& list, const PageLocation& page, const OptimizeOptions& options,
                       SaveBatch& saves, PassMode mode, const PassDone& whenDone) {
-    // A path too long to look up whole is opened from its folder (or reported) by the pass.
-    if (!fileExists(path) && !isTooLongToLookUp(path))
+    OpenPage opened = openPageIfPresent(page, &saves);
+    if (!opened)
         return false;
-    runOptimizationPass(list, path, options, saves, mode, whenDone);
+    runOptimizationPass(list, std::move(opened), options, saves, mode, whenDone);
     return true;
 }
 

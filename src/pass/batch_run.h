@@ -7,10 +7,9 @@
 #include <functional>
 #include <string>
 
-// The pass over the file at path when a file exists there; gives whether one did. A listed
-// file that went away since its folder was read is no error. A path too long to look up
-// whole is never passed over in silence: the pass opens it from its folder, or reports it.
-bool runPassIfPresent(WorkList& list, const std::string& path, const OptimizeOptions& options,
+// The pass over a page listed in a folder when it is still there; gives whether it was. A
+// listed file that went away since its folder was read is no error.
+bool runPassIfPresent(WorkList& list, const PageLocation& page, const OptimizeOptions& options,
                       SaveBatch& saves, PassMode mode, const PassDone& whenDone = {});
 
 // Runs runEntry for the entries 0 to count - 1 of a list, in order; the count is taken once,

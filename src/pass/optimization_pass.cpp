@@ -2,7 +2,6 @@
 
 #include "optimizer/steps.h"
 #include "optimizer/text_edits.h"
-#include "platform/page_file.h"
 #include "platform/page_save.h"
 #include "platform/save_batch.h"
 
@@ -39,19 +38,19 @@ WrittenText writtenText(WorkList& list, LineEnds lineEnds, const std::string& re
 
 } // namespace
 
-PassSizes runOptimizationPass(WorkList& list, const std::string& path,
-                              const OptimizeOptions& options, SaveBatch& saves, PassMode mode,
-                              const PassDone& whenDone) {
-    OpenPage page = openPage(path, &saves);
-    if (mode == PassMode::Write)
-        completeInterruptedWrite(*page, saves);
+PassSizes runOptimizationPass(WorkList& list, OpenPage page, const OptimizeOptions& options,
+                              SaveBatch& saves, PassMode mode, const PassDone& whenDone) {
+    const std::optional<std::size_t> completedFrom = settleInterruptedWrite(
+        *page, saves, mode == PassMode::Write ? Settling::Complete : Settling::LookOnly);
     PassSizes sizes;
     std::string read;
     sizes.before = loadForPass(list, *page, options.lineEnds == LineEnds::Lf ? &read : nullptr);
     applySteps(list, options);
     const WrittenText written = writtenText(list, options.lineEnds, read);
     sizes.after = written.bytes.size();
-    sizes.unchanged = written.unchanged;
+    sizes.unchanged = written.unchanged && !completedFrom;
+    if (completedFrom)
+        sizes.before = *completedFrom;
     if (mode == PassMode::Preview) {
         if (whenDone)
             whenDone(sizes);
@@ -60,7 +59,7 @@ PassSizes runOptimizationPass(WorkList& list, const std::string& path,
     std::function<void()> whenInPlace;
     if (whenDone)
         whenInPlace = [whenDone, sizes] { whenDone(sizes); };
-    if (sizes.unchanged)
+    if (written.unchanged)
         keepPage(std::move(page), saves, std::move(whenInPlace));
     else
         savePage(std::move(page), written.bytes, saves, std::move(whenInPlace));
@@ -70,7 +69,8 @@ PassSizes runOptimizationPass(WorkList& list, const std::string& path,
 PassSizes runOptimizationPass(WorkList& list, const std::string& path,
                               const OptimizeOptions& options, PassMode mode) {
     SaveBatch saves;
-    const PassSizes sizes = runOptimizationPass(list, path, options, saves, mode);
+    const PassSizes sizes =
+        runOptimizationPass(list, openPage(path, &saves), options, saves, mode);
     saves.commit();
     return sizes;
 }

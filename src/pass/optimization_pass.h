@@ -2,13 +2,13 @@
 
 #include "optimizer/optimize_options.h"
 #include "optimizer/work_list.h"
+#include "platform/page_file.h"
 
 #include <cstddef>
 #include <functional>
 #include <string>
 
 class SaveBatch;
-struct PageFile;
 
 struct PassSizes {
     std::size_t before = 0; // bytes read
@@ -29,15 +29,17 @@ enum class PassMode { Write, Preview };
 // Runs when a pass is done: once its new content is in place, or at once for a preview.
 using PassDone = std::function<void(const PassSizes&)>;
 
-// The pass over one existing file: load, the ticked steps, save over the same file. The
-// new content waits in saves to take the file's place (see SaveBatch); a write first
-// completes what a killed run left unfinished on the file. A file that the steps leave as
-// it was is not written at all, once the save's checks have passed (keepPage). Errors end
-// the pass and reach the caller; the file then holds its old content.
-PassSizes runOptimizationPass(WorkList& list, const std::string& path,
-                              const OptimizeOptions& options, SaveBatch& saves,
-                              PassMode mode = PassMode::Write, const PassDone& whenDone = {});
+// The pass over one open page: load, the ticked steps, save over the same file. A write
+// first settles what a killed run left unfinished on the page (a preview only looks, and
+// reports a page cut short). The new content waits in saves to take the file's place (see
+// SaveBatch). A page that the steps leave as it was is not written at all, once the save's
+// checks have passed (keepPage). Errors end the pass and reach the caller; the file then
+// holds its old content. The sizes are those of what was on disk when the pass met it.
+PassSizes runOptimizationPass(WorkList& list, OpenPage page, const OptimizeOptions& options,
+                              SaveBatch& saves, PassMode mode = PassMode::Write,
+                              const PassDone& whenDone = {});
 
-// The same pass on its own: its new content is in place when it returns.
+// The same pass over the page at path, on its own: its new content is in place when it
+// returns.
 PassSizes runOptimizationPass(WorkList& list, const std::string& path,
                               const OptimizeOptions& options, PassMode mode = PassMode::Write);

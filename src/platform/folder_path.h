@@ -1,16 +1,27 @@
 #pragma once
 
+#include "platform/folder.h"
+
 #include <string>
+#include <string_view>
 #include <vector>
+
+// What separates a folder from a name in a path: "/", or "\\" on Windows.
+extern const char folderSeparator;
+
+// Joins a folder and a name with one separator (none added after a trailing one, or a
+// trailing "/").
+std::string joinPath(const std::string& folder, std::string_view name);
 
 // The folder the program was started in, as the system writes it.
 // Throws EInOutError when it cannot be told (it has been removed).
 std::string workingFolder();
 
-// Enters a folder: checks that it can be entered and gives its full path as the system
-// writes it ("/" for the root, no trailing slash elsewhere, links resolved). The process's
-// own working folder stays as it is. Throws EInOutError.
-std::string enterFolder(const std::string& folder);
+// Enters a folder: opens it as openFolder does (every link on the way followed only when
+// its owner owns what it leads to), checks that it can be entered, and holds it under its
+// full path as the system writes it ("/" for the root, no trailing slash elsewhere, links
+// resolved). The process's own working folder stays as it is. Throws EInOutError.
+OpenFolder enterFolder(const std::string& folder);
 
 // One level of the chain from the root down to a folder.
 struct FolderLevel {

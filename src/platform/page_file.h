@@ -1,6 +1,10 @@
 #pragma once
 
+#include "platform/folder.h"
+
+#include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 
 class SaveBatch;
@@ -14,13 +18,21 @@ struct ClosePage {
 };
 using OpenPage = std::unique_ptr<PageFile, ClosePage>;
 
-// Opens the page at path for a pass, with a shared lock that stands for "read sharing
-// only". A symbolic link is followed only when it belongs to the owner of the file it
-// finally leads to, as is every link of a chain; each link is read from the folder that
-// holds it, so what is checked is what gets opened. A page whose new content still waits
-// in saves is completed first, so that it is read with that content.
+// Opens the page for a pass, from its folder, with a shared lock that stands for "read
+// sharing only". A symbolic link is followed only when its owner owns the file it leads
+// to, as is every link of a chain and every folder link on the way; each is read from the
+// folder that holds it, so what is checked is what gets opened. A page whose new content
+// still waits in saves is completed first, so that it is read with that content.
 // Throws EFOpenError when it cannot be opened or another program writes it, EFCreateError
-// when a link leads to a file of another owner (the page is refused, nothing is touched).
+// when a link leads to a file or folder of another owner (the page is refused, nothing is
+// touched).
+OpenPage openPage(const PageLocation& page, SaveBatch* saves);
+
+// The same for a page listed earlier: null when its name has gone since.
+OpenPage openPageIfPresent(const PageLocation& page, SaveBatch* saves);
+
+// A page named by a path of its own (a run's starting point): the same rules, from the
+// working folder.
 OpenPage openPage(const std::string& path, SaveBatch* saves);
 
 // Reads the page whole and takes its status afresh. Throws EReadError; ENulByteError as soon
@@ -28,11 +40,23 @@ OpenPage openPage(const std::string& path, SaveBatch* saves);
 // read (it grew, shrank or was written), so that no page is saved from part of its bytes.
 std::string readPage(PageFile& page);
 
-// Completes the write in place that a killed run left unfinished on the page, when a
-// journal of the running user's names it: the page then gets the journal's new bytes. A
-// page that another program has changed since keeps that program's content.
-// Throws EWriteError when the page cannot be written (the journal then stays).
-void completeInterruptedWrite(PageFile& page, SaveBatch& saves);
+// Whether a pass may write, or only looks.
+enum class Settling { Complete, LookOnly };
 
-// The message cause of a page that another program changed while it was optimized.
+// Settles what a run killed in a write in place left on the page, found by the page's
+// identity in the running user's state folder whatever name the page is reached by:
+// - the page holds its old or its new bytes: the journal goes, the page stays as it is;
+// - it holds what a write cut short leaves: the write is completed from the journal;
+// - anything else is another program's content: the journal goes, the page stays, and
+//   EFCreateError reports it.
+// Gives the page's size before a completion, when there was one. LookOnly writes and
+// removes nothing: a page cut short raises EFCreateError, anything else passes.
+// Throws EWriteError when the page cannot be written (the journal then stays).
+std::optional<std::size_t> settleInterruptedWrite(PageFile& page, SaveBatch& saves,
+                                                  Settling settling);
+
+// The message causes of the pass's refusals.
 inline constexpr const char* changedMeanwhile = "it changed while being optimized";
+inline constexpr const char* cutShort = "a killed run left it half-written";
+inline constexpr const char* writtenAfterKill =
+    "another program wrote it after a killed run; it is left as it is";

@@ -8,17 +8,20 @@
 class SaveBatch;
 
 // Makes bytes the page's new content, so that the page holds either its old or its whole
-// new content at any moment and nothing else on the disk changes:
+// new content at any moment and nothing else on the disk changes (see SaveBatch for the
+// moments a page can take its new content):
 // - Normally the bytes go to a hidden temporary file in the page's folder, which gets the
 //   page's owner, group, permissions, ACL and extended attributes, and waits in saves to
 //   take the page's place; whenInPlace runs once it has.
 // - A page that a new file cannot replace without cutting it from its other hard links,
-//   without changing its owner or group, or because its folder takes no new files, is
-//   written in place behind a journal (see writeInPlace), after the pages waiting in saves.
+//   without changing its owner or group, or because its folder takes no new files or no
+//   rename (append-only, immutable), is written in place behind a journal in the user's
+//   state folder, after the pages waiting in saves.
 // A link stays a link: the page is the file it leads to (openPage).
 // Throws EFCreateError when the page may not be written (no write bit, also for root;
-// access denied; another process holds a lock on it; changed since it was read),
-// EWriteError when the bytes cannot be written.
+// access denied; another process holds a lock on it; changed since it was read; no private
+// state folder for the journal of a write in place), EWriteError when the bytes cannot be
+// written.
 void savePage(OpenPage page, std::string_view bytes, SaveBatch& saves,
               std::function<void()> whenInPlace = {});
 
@@ -27,3 +30,8 @@ void savePage(OpenPage page, std::string_view bytes, SaveBatch& saves,
 // and nothing is written. The page keeps its inode and its times; whenInPlace runs in
 // its turn among the pages waiting in saves.
 void keepPage(OpenPage page, SaveBatch& saves, std::function<void()> whenInPlace = {});
+
+// The causes of a write in place that cannot begin.
+inline constexpr const char* saveUnderWay = "another save of it is under way";
+inline constexpr const char* noStateFolder =
+    "it must be written in place, and no private state folder takes its journal";

@@ -9,17 +9,25 @@
 #include <vector>
 
 struct Replacement;
-class StateFolderJournals;
+class JournalStore;
 
-// The saves of one run. Each page's new content goes to its temporary file and waits here;
-// the batch flushes a whole group to disk at once and only then moves each temporary file
-// into place, in the order the pages were saved. Every page holds either its old or its
-// whole new content at any moment, but a run over many small pages pays for one flush of
-// the file system per group instead of one per page.
+// The saves of one run. A page takes its new content at one of these moments, and at no
+// other:
+// - at commit(), for the pages waiting here: the whole group is flushed to disk first
+//   (one flush per file system where the system has one), then each page is checked to be
+//   the file that was read, unchanged and under its name, and its temporary file is renamed
+//   over it, in the order the pages were saved;
+// - when the group grows past its bounds (files or bytes waiting): the same commit;
+// - when a page listed twice is opened again: the group is committed first, so that the
+//   page is read with its new content;
+// - when a page must be written in place: the pages waiting before it are committed first,
+//   then it is written behind its journal (savePage);
+// - when a run meets a page that a killed run left half-written: its journal completes it
+//   (settleInterruptedWrite).
+// Every page holds either its old or its whole new content at any moment, and a run over
+// many small pages pays for one flush of the file system per group instead of one per page.
 //
-// The run owns its batch and hands it to every read and save. A page waiting in it is
-// completed before it is read again (a page listed twice), and a page written in place
-// completes the pages waiting before it first.
+// The run owns its batch and hands it to every read and save.
 class SaveBatch {
   public:
     using FailureHandler = std::function<void(const std::exception&)>;
@@ -39,15 +47,12 @@ class SaveBatch {
     void add(Replacement replacement, std::size_t bytes);
     bool isWaiting(const FileIdentity& file) const;
 
-    // What earlier runs killed in a write in place left in the user's state folder, for
-    // the run's passes to complete.
-    StateFolderJournals& stateFolderJournals() { return *stateFolderJournals_; }
+    // The journals of writes in place in the user's state folder, read once per run.
+    JournalStore& journals() { return *journals_; }
 
   private:
-    void complete(std::vector<Replacement>& waiting);
-
     std::vector<Replacement> waiting_;
     std::size_t waitingBytes_ = 0;
     FailureHandler onFailure_;
-    std::unique_ptr<StateFolderJournals> stateFolderJournals_;
+    std::unique_ptr<JournalStore> journals_;
 };

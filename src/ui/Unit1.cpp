@@ -4,10 +4,9 @@
 #include "optimizer/optimize_options.h"
 #include "pass/batch_run.h"
 #include "platform/drives.h"
-#include "platform/file_access.h"
 #include "platform/file_mask.h"
-#include "platform/folder_listing.h"
 #include "platform/folder_path.h"
+#include "platform/leftover_cleanup.h"
 #include "platform/save_batch.h"
 #include "services/application_title.h"
 #include "services/dispatch.h"
@@ -219,11 +218,14 @@ void TForm1::Edit_MaskChange() {
 }
 
 void TForm1::TBut_OneClick() {
-    const std::string path = SelectedFile();
+    const std::string name = FLBox->selectedName();
     // Outside a batch run the pass has saves of its own, complete when it returns.
     SaveBatch ownSaves;
     SaveBatch& saves = runSaves_ != nullptr ? *runSaves_ : ownSaves;
-    const bool found = runPassIfPresent(workList_, path, checkedOptions(), saves, PassMode::Write);
+    // The page is opened from the folder held since it was listed.
+    const bool found =
+        !name.empty() && runPassIfPresent(workList_, pageIn(FLBox->heldFolder(), name),
+                                          checkedOptions(), saves, PassMode::Write);
     ownSaves.commit();
     // Within a batch run a listed file that has gone is passed over without a word.
     if (!found && Tag == 0)
@@ -235,7 +237,7 @@ void TForm1::TBut_AllClick() {
         messageBox(QStringLiteral("Папка не содержит файлов !"));
         return;
     }
-    cleanUpAfterKilledRuns(FLBox->folder());
+    cleanUpAfterKilledRuns(*FLBox->heldFolder());
     Tag = 1;
     const BusyCursor busy;
     setPartsEnabled(false);

@@ -1,6 +1,6 @@
 #include "ui/directory_list_box.h"
 
-#include "platform/folder_listing.h"
+#include "platform/folder.h"
 #include "platform/folder_path.h"
 #include "ui/file_list_box.h"
 #include "ui/file_name_text.h"
@@ -31,10 +31,10 @@ DirectoryListBox::DirectoryListBox(QWidget* parent) : QListWidget(parent) {
 
 void DirectoryListBox::openFolder(const std::string& folder) {
     // Everything that can fail comes before the first change.
-    const std::string entered = enterFolder(folder);
-    const std::vector<std::string> subfolders = listSubfolders(entered);
-    files_->setFolder(entered);
-    folder_ = entered;
+    OpenFolder entered = enterFolder(folder);
+    const std::vector<std::string> subfolders = listSubfolders(*entered);
+    folder_ = folderPath(*entered);
+    files_->setFolder(std::move(entered));
     rebuild(subfolders);
     emit changed();
 }

@@ -1,7 +1,6 @@
 #include "ui/file_list_box.h"
 
 #include "platform/file_mask.h"
-#include "platform/folder_listing.h"
 #include "ui/file_name_model.h"
 #include "ui/line_delegate.h"
 
@@ -20,21 +19,26 @@ FileListBox::FileListBox(QWidget* parent)
     setItemDelegate(new LineDelegate(lineHeight, 0, this));
 }
 
-void FileListBox::setFolder(const std::string& folder) {
-    names_->setNames(reader_(folder, mask_));
-    folder_ = folder;
+const std::string& FileListBox::folder() const {
+    static const std::string none;
+    return folder_ ? folderPath(*folder_) : none;
+}
+
+void FileListBox::setFolder(OpenFolder folder) {
+    names_->setNames(reader_(*folder, mask_));
+    folder_ = std::move(folder);
 }
 
 void FileListBox::setMask(const std::string& mask) {
     if (mask == mask_)
         return;
     mask_ = mask;
-    if (!folder_.empty())
+    if (folder_)
         reread();
 }
 
 void FileListBox::reread() {
-    names_->setNames(reader_(folder_, mask_));
+    names_->setNames(reader_(*folder_, mask_));
 }
 
 std::string FileListBox::selectedName() const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/folder.h"
+
 #include <QItemSelectionModel>
 #include <QListView>
 #include <functional>
@@ -17,16 +19,19 @@ class FileListBox : public QListView {
   public:
     // How a folder's matching names are read; the platform's listing unless replaced.
     using Reader =
-        std::function<std::vector<std::string>(const std::string& folder, std::string_view mask)>;
+        std::function<std::vector<std::string>(const Folder& folder, std::string_view mask)>;
 
     explicit FileListBox(QWidget* parent);
 
-    const std::string& folder() const { return folder_; }
+    // The folder's path; empty before the first reading.
+    const std::string& folder() const;
+    // The folder as it is held open since it was read: its pages are opened from it.
+    const OpenFolder& heldFolder() const { return folder_; }
     const std::string& mask() const { return mask_; }
 
     // Reads folder with the mask in use and makes it the list's folder.
     // Throws EInOutError; the list then stays as it was.
-    void setFolder(const std::string& folder);
+    void setFolder(OpenFolder folder);
     // Takes a new mask and reads the folder again, unless it is the mask in use
     // (compared exactly) or no folder has been read yet.
     void setMask(const std::string& mask);
@@ -50,6 +55,6 @@ class FileListBox : public QListView {
   private:
     FileNameModel* names_;
     Reader reader_;
-    std::string folder_;
+    OpenFolder folder_;
     std::string mask_;
 };

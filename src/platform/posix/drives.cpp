@@ -1,7 +1,7 @@
 #include "platform/drives.h"
 
 #include "base/ascii_case.h"
-#include "platform/folder_listing.h"
+#include "platform/folder_path.h"
 #include "platform/posix/folder_entries.h"
 #include "platform/posix/real_path.h"
 
@@ -11,6 +11,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace {
 
@@ -67,6 +68,11 @@ bool isRemovableDevice(const std::string& device) {
     if (flag.empty())
         flag = readFileText(block + "/../removable");
     return flag.starts_with('1');
+}
+
+bool isFolder(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 } // namespace

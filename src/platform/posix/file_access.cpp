@@ -9,16 +9,6 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 
-bool isTooLongToLookUp(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) != 0 && errno == ENAMETOOLONG;
-}
-
-std::string whyNotAFile(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) != 0 ? causeText(errno) : "it is not a regular file";
-}
-
 bool fileExists(const std::string& path) {
     struct stat st {};
     return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);

@@ -1,10 +1,12 @@
 #include "platform/folder_path.h"
 
 #include "base/errors.h"
+#include "platform/posix/folder_handle.h"
 #include "platform/posix/real_path.h"
 
 #include <cerrno>
 #include <cstdlib>
+#include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,19 +18,16 @@ std::string workingFolder() {
     return path.get();
 }
 
-std::string enterFolder(const std::string& folder) {
-    const std::string resolved = realPath(folder);
-    if (resolved.empty())
-        throw EInOutError::fromErrno(errno);
-    struct stat st {};
-    if (::stat(resolved.c_str(), &st) != 0)
-        throw EInOutError::fromErrno(errno);
-    if (!S_ISDIR(st.st_mode))
-        throw EInOutError::fromErrno(ENOTDIR);
+OpenFolder enterFolder(const std::string& folder) {
+    const OpenFolder opened = openFolder(folder);
     // Entering needs the search right, as changing into the folder would.
-    if (::access(resolved.c_str(), X_OK) != 0)
+    if (::faccessat(opened->fd.get(), ".", X_OK, AT_EACCESS) != 0)
         throw EInOutError::fromErrno(errno);
-    return resolved;
+    // The path of the folder held, not of the name given: links and ".." are resolved.
+    const std::string full = realPath("/proc/self/fd/" + std::to_string(opened->fd.get()));
+    if (full.empty())
+        throw EInOutError::fromErrno(errno);
+    return heldFolder(full, UniqueFd(::fcntl(opened->fd.get(), F_DUPFD_CLOEXEC, 0)));
 }
 
 std::vector<FolderLevel> folderChain(const std::string& folder) {

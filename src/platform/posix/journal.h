@@ -1,59 +1,61 @@
 #pragma once
 
-#include "platform/posix/page_file.h"
+#include "platform/file_identity.h"
 #include "platform/posix/unique_fd.h"
+#include "platform/shared/journal_format.h"
 
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
 
-// The journal of a write in place: the page's old and new bytes and which file they belong
-// to, flushed to disk before the page is touched. While the write runs, its journal is
-// locked; a journal that nobody holds belongs to a run that was killed in the middle, and
-// the next run over the page completes the write from it before anything else.
-class Journal {
+// The journals of writes in place, in the running user's state folder (see state_folder.h)
+// and nowhere else: a journal is the page's old and new bytes and which file they belong
+// to, flushed to disk before the page is touched, under a name made of the file's volume
+// and number, so that a later run finds it whatever name it reaches the page by. While its
+// write runs, a journal is locked; one that nobody holds was left by a killed run.
+class JournalStore {
   public:
-    // Writes and flushes the journal of the page's write: beside the page, or in the user's
-    // state folder when the page's folder takes no new files. A disk too full for it fails
-    // here, before the page is touched.
-    // Throws EWriteError, or EFCreateError when another journal of the page is in the way.
-    static Journal keep(const PageFile& page, std::string_view oldBytes, std::string_view newBytes);
+    // The journal of a write in place under way; it removes itself unless kept.
+    class Journal {
+      public:
+        Journal(UniqueFd folder, std::string name, UniqueFd fd);
+        Journal(Journal&&) = default;
+        ~Journal();
+        // Removes the journal once the page holds its whole new content, or its old one.
+        void discard();
+        // Leaves the journal for the next run (the page's old bytes could not go back).
+        void keep();
 
-    // Removes the journal once the page holds its whole new content, or its old one again.
-    void discard();
+      private:
+        UniqueFd folder_;
+        std::string name_;
+        UniqueFd fd_;
+    };
 
-  private:
-    Journal() = default;
-    int create(int folder);
-    bool write(const PageFile& page, std::string_view oldBytes, std::string_view newBytes);
+    // A journal that a killed run left, taken by this run: content is empty when the kill
+    // came before the journal was whole (its page was then never touched).
+    struct LeftOver {
+        std::string name;
+        UniqueFd fd;
+        std::optional<JournalContent> content;
+    };
 
-    UniqueFd folder_;
-    std::string name_;
-    UniqueFd fd_;
-};
+    // Writes and flushes the journal of a write in place of the page (path names it in
+    // messages). A disk too full for it fails here, before the page is touched.
+    // Throws EFCreateError when the user has no private state folder or another save of the
+    // page is under way, EWriteError when the journal cannot be written.
+    Journal begin(const std::string& path, const FileIdentity& file, std::string_view oldBytes,
+                  std::string_view newBytes);
 
-// The journals that killed runs left in the user's state folder, as a run finds them when it
-// first looks: the folder is read once per run, not once per page.
-class StateFolderJournals {
-  public:
-    // The state folder when a journal of the file waits in it, else -1.
-    int folderHolding(dev_t device, ino_t inode);
+    // The journal that a killed run left for the file, when there is one that nobody holds.
+    // The state folder is read once per run, not once per page.
+    std::optional<LeftOver> leftOverOf(const FileIdentity& file);
+
+    void remove(LeftOver& journal);
 
   private:
     bool listed_ = false;
     UniqueFd folder_;
     std::set<std::string> names_;
 };
-
-// Completes the write in place that a killed run left unfinished on the page, when a
-// journal of the running user's names it (beside the page or in the state folder): the
-// page then gets the journal's new bytes. A page that another program has changed since
-// keeps that program's content. Takes the page's exclusive lock for the write and gives
-// the shared one back; the page's status is taken anew.
-// Throws EWriteError when the page cannot be written (the journal then stays).
-void completeInterruptedWrite(PageFile& page, StateFolderJournals& stateFolder);
-
-// The name of the page that the journal in folder belongs to, or empty when the journal
-// is not the running user's, is still in use, or was never finished (it is then removed:
-// its page was not touched).
-std::string pageOfLeftOverJournal(int folder, const std::string& journal);

@@ -1,15 +1,14 @@
-#include "platform/file_access.h"
-#include "platform/posix/journal.h"
-#include "platform/posix/leftovers.h"
-#include "platform/posix/page_file.h"
+#include "platform/leftover_cleanup.h"
+
+#include "platform/posix/folder_entries.h"
+#include "platform/posix/folder_handle.h"
 #include "platform/posix/replacement.h"
-#include "platform/posix/unique_fd.h"
-#include "platform/shared/left_over_write.h"
 #include "platform/shared/leftover_names.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -31,17 +30,22 @@ void removeIfLeftOver(int folder, const struct stat& folderStatus, const std::st
         ::unlinkat(folder, name.c_str(), 0);
 }
 
+std::vector<std::string> temporaryFiles(int folder) {
+    std::vector<std::string> names;
+    if (const FolderEntries entries = openFolderEntries(folder))
+        forEachEntry(entries.get(), [&](const dirent& entry) {
+            if (isTemporaryFileName(entry.d_name))
+                names.emplace_back(entry.d_name);
+        });
+    return names;
+}
+
 } // namespace
 
-void cleanUpAfterKilledRuns(const std::string& folder) {
-    const UniqueFd fd(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+void cleanUpAfterKilledRuns(const Folder& folder) {
     struct stat folderStatus {};
-    if (!fd || ::fstat(fd.get(), &folderStatus) != 0)
+    if (::fstat(folder.fd.get(), &folderStatus) != 0)
         return;
-    const Leftovers leftovers = listLeftovers(fd.get());
-    for (const std::string& journal : leftovers.journals)
-        if (const std::string page = pageOfLeftOverJournal(fd.get(), journal); !page.empty())
-            completeLeftOverWrite(folder, page);
-    for (const std::string& temporary : leftovers.temporaries)
-        removeIfLeftOver(fd.get(), folderStatus, temporary);
+    for (const std::string& name : temporaryFiles(folder.fd.get()))
+        removeIfLeftOver(folder.fd.get(), folderStatus, name);
 }

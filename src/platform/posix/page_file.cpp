@@ -1,122 +1,89 @@
 #include "platform/posix/page_file.h"
 
 #include "base/errors.h"
+#include "platform/posix/folder_handle.h"
+#include "platform/posix/path_walk.h"
 #include "platform/posix/read_to_end.h"
 #include "platform/save_batch.h"
 
 #include <cerrno>
-#include <climits>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
-#include <vector>
 
 namespace {
 
-// As many links as the system itself follows in one path.
-constexpr int maxLinks = 40;
-
-struct FolderAndName {
-    std::string folder;
-    std::string name;
-};
-
-FolderAndName splitPath(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return {".", path};
-    return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
+UniqueFd openForReading(int folder, const std::string& name) {
+    return UniqueFd(
+        ::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
 }
 
-// A relative folder is taken from at (the folder of the link that names it).
-UniqueFd openFolder(int at, const std::string& folder, const std::string& path) {
-    UniqueFd fd(::openat(at, folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    if (!fd)
-        throw EFOpenError(path, causeText(errno));
-    return fd;
-}
-
-std::string linkTarget(int link, const std::string& path) {
-    char target[PATH_MAX];
-    const ssize_t length = ::readlinkat(link, "", target, sizeof target);
-    if (length < 0 || static_cast<std::size_t>(length) == sizeof target)
-        throw EFOpenError(path, causeText(length < 0 ? errno : ENAMETOOLONG));
-    return std::string(target, static_cast<std::size_t>(length));
-}
-
-// Opens the name in the page's folder for reading; gives false when the name is a link.
-// Only a regular file is a page.
-bool openRegularFile(PageFile& page) {
-    page.file.reset(::openat(page.folder.get(), page.name.c_str(),
-                             O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    if (!page.file && errno == ELOOP)
-        return false;
-    if (!page.file || ::fstat(page.file.get(), &page.status) != 0)
+void takeStatus(PageFile& page) {
+    if (::fstat(page.file.get(), &page.status) != 0)
         throw EFOpenError(page.path, causeText(errno));
     if (!S_ISREG(page.status.st_mode))
-        throw EFOpenError(page.path);
-    return true;
+        throw EFOpenError(page.path, "it is not a regular file");
 }
 
-// The target of the link that the name is, and the link's owner, read through one handle
-// of the link itself, so that both belong to the same link.
-uid_t readLink(PageFile& page, std::string& target) {
-    const UniqueFd handle(
-        ::openat(page.folder.get(), page.name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
-    struct stat st {};
-    if (!handle || ::fstat(handle.get(), &st) != 0)
+// A name that is a link: its chain is walked under the link rule, and the file it leads to
+// is opened from the folder that holds that file.
+void openLinkedFile(PageFile& page, int folder, const std::string& name) {
+    Reached reached = walkPath(folder, name);
+    if (!S_ISREG(reached.status.st_mode))
+        throw EFOpenError(page.path, "it is not a regular file");
+    page.folder = std::move(reached.folder);
+    page.name = std::move(reached.name);
+    page.folderTakesNoRenames = takesNoRenames(page.folder.get());
+    page.file = openForReading(page.folder.get(), page.name);
+    if (!page.file)
         throw EFOpenError(page.path, causeText(errno));
-    if (!S_ISLNK(st.st_mode))
+    takeStatus(page);
+    if (!identityOf(page.status).isSameFile(identityOf(reached.status)))
         throw EFOpenError(page.path, changedMeanwhile);
-    target = linkTarget(handle.get(), page.path);
-    return st.st_uid;
 }
 
-// What a link leads to is looked at before it is opened: a device that another user's link
-// leads to is never opened, since opening one alone may act on it.
-void checkLinkTarget(const PageFile& page) {
-    struct stat st {};
-    if (::fstatat(page.folder.get(), page.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
-        throw EFOpenError(page.path, causeText(errno));
-    if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode))
-        throw EFOpenError(page.path);
-}
-
-// Walks the page's chain of links one link at a time; gives the owners of the links.
-std::vector<uid_t> findFile(PageFile& page) {
-    FolderAndName place = splitPath(page.path);
-    page.folder = openFolder(AT_FDCWD, place.folder, page.path);
-    page.name = place.name;
-    std::vector<uid_t> linkOwners;
-    while (!openRegularFile(page)) {
-        if (linkOwners.size() == maxLinks)
-            throw EFOpenError(page.path, causeText(ELOOP));
-        std::string target;
-        linkOwners.push_back(readLink(page, target));
-        place = splitPath(target);
-        page.folder = openFolder(page.folder.get(), place.folder, page.path);
-        page.name = place.name;
-        checkLinkTarget(page);
+// Opens the page's file; gives false when its name is not there.
+bool findFile(PageFile& page, const PageLocation& where) {
+    const Folder& folder = *where.folder;
+    page.file = openForReading(folder.fd.get(), where.name);
+    if (page.file) {
+        page.folder.reset(::fcntl(folder.fd.get(), F_DUPFD_CLOEXEC, 0));
+        page.name = where.name;
+        page.folderTakesNoRenames = folder.takesNoRenames;
+        takeStatus(page);
+        return true;
     }
-    return linkOwners;
+    if (errno == ENOENT)
+        return false;
+    if (errno != ELOOP)
+        throw EFOpenError(page.path, causeText(errno));
+    try {
+        openLinkedFile(page, folder.fd.get(), where.name);
+    } catch (const WalkError& error) {
+        if (error.refusal() != nullptr)
+            throw EFCreateError(page.path, error.refusal());
+        if (error.error() == ENOENT)
+            return false;
+        throw EFOpenError(page.path, error.cause());
+    }
+    return true;
 }
 
 } // namespace
 
-OpenPage openPage(const std::string& path, SaveBatch* saves) {
+OpenPage openPageIfPresent(const PageLocation& where, SaveBatch* saves) {
     OpenPage opened(new PageFile);
     PageFile& page = *opened;
-    page.path = path;
-    for (const uid_t linkOwner : findFile(page))
-        if (linkOwner != page.status.st_uid)
-            throw EFCreateError(path, "a link leads to a file of another owner");
+    page.path = where.path;
+    if (!findFile(page, where))
+        return nullptr;
     if (saves != nullptr && saves->isWaiting(page.identity())) {
-        page.file.reset();
+        opened.reset();
         saves->commit();
-        return openPage(path, saves);
+        return openPageIfPresent(where, saves);
     }
     if (::flock(page.file.get(), LOCK_SH | LOCK_NB) != 0)
-        throw EFOpenError(path, "another program is writing it");
+        throw EFOpenError(page.path, "another program is writing it");
     return opened;
 }
 
@@ -124,6 +91,8 @@ OpenPage openPage(const std::string& path, SaveBatch* saves) {
 // whole: the status after the read must be the one before it, and its size what was read.
 std::string readPage(PageFile& page) {
     const FileIdentity opened = page.identity();
+    if (::lseek(page.file.get(), 0, SEEK_SET) != 0)
+        throw EReadError(page.path, causeText(errno));
     std::string bytes = readExpected(page.file.get(), static_cast<std::size_t>(page.status.st_size),
                                      page.path, NulBytes::Refused);
     if (::fstat(page.file.get(), &page.status) != 0)

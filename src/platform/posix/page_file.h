@@ -12,6 +12,7 @@ struct PageFile {
     std::string path;      // as the caller gave it, for the messages
     UniqueFd folder;       // the folder that holds the file: a link's final target's
     std::string name;      // the file's name in that folder
+    bool folderTakesNoRenames = false; // append-only or immutable
     UniqueFd file;         // open for reading, with a shared lock
     struct stat status {}; // as it was read
     FileIdentity identity() const { return identityOf(status); }
@@ -19,3 +20,8 @@ struct PageFile {
 
 // Reads the page again from its start, as many bytes as its status says.
 std::string rereadPage(const PageFile& page);
+
+// The page's file open for writing its content in place.
+struct PageWriter {
+    UniqueFd fd;
+};

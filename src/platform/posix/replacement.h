@@ -22,9 +22,6 @@ bool lockAsOwnName(int folder, int fd, const std::string& name);
 // Creates a temporary file in the folder (a descriptor). Gives 0 or the errno of the failure.
 int createTemporaryFile(int folder, TemporaryFile& temporary);
 
-// Removes a temporary file that will not be used.
-void removeTemporaryFile(int folder, TemporaryFile& temporary);
-
 // A page's new content, written whole to a temporary file beside it, waiting to take the
 // page's place. The page keeps its exclusive lock until then. A page whose content stays
 // as it was has no temporary file: it only waits for its turn.
@@ -33,20 +30,3 @@ struct Replacement {
     TemporaryFile temporary;
     std::function<void()> whenInPlace; // runs once the new content has taken its place
 };
-
-// Whether the temporary file's bytes still need a flush to disk of their own.
-enum class Flush { EachFile, Done };
-
-// Flushes the temporary file's bytes to disk, unless that is done, checks that the page is
-// still the file that was read, unchanged, and renames the temporary file over it. On any
-// failure the temporary file is removed and the page keeps its content. A page without a
-// temporary file is only let go.
-// Throws EWriteError when the bytes cannot be flushed, EFCreateError when the page changed
-// meanwhile or the rename fails.
-void completeReplacement(Replacement& replacement, Flush flush);
-
-// Removes the temporary file of a replacement that will not be completed.
-void abandonReplacement(Replacement& replacement);
-
-// Whether the page is still the file that was read, as it was read.
-bool isUnchangedSinceRead(const PageFile& page);

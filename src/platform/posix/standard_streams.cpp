@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <fcntl.h>
 #include <unistd.h>
 
 std::string readStandardInput() {
@@ -22,6 +23,27 @@ std::string readStandardInput() {
     }
 }
 
+namespace {
+
+// A standard stream that was closed at the start stays unusable, yet its number is taken:
+// otherwise the first page or temporary file the run opens would get it, and the report
+// meant for standard output would be written into that file. /dev/null opened the other
+// way round fails every use of the stream with EBADF, as a closed one does.
+void occupyIfClosed(int stream, int oppositeMode) {
+    if (::fcntl(stream, F_GETFD) != -1 || errno != EBADF)
+        return;
+    const int fd = ::open("/dev/null", oppositeMode | O_CLOEXEC);
+    if (fd >= 0 && fd != stream) {
+        ::dup2(fd, stream);
+        ::close(fd);
+    }
+}
+
+} // namespace
+
 void prepareProcess() {
+    occupyIfClosed(STDIN_FILENO, O_WRONLY);
+    occupyIfClosed(STDOUT_FILENO, O_RDONLY);
+    occupyIfClosed(STDERR_FILENO, O_RDONLY);
     std::signal(SIGXFSZ, SIG_IGN);
 }

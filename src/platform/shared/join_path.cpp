@@ -1,4 +1,4 @@
-#include "platform/folder_listing.h"
+#include "platform/folder_path.h"
 
 // "/" ends a folder on every system, the system's own separator too.
 std::string joinPath(const std::string& folder, std::string_view name) {

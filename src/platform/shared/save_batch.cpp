@@ -1,7 +1,7 @@
 #include "platform/save_batch.h"
 
-#include "platform/system/journal.h"
-#include "platform/system/replacement.h"
+#include "platform/shared/in_order.h"
+#include "platform/shared/save_steps.h"
 
 #include <algorithm>
 
@@ -15,8 +15,7 @@ constexpr std::size_t maxWaitingBytes = std::size_t(128) << 20;
 } // namespace
 
 SaveBatch::SaveBatch(FailureHandler onFailure)
-    : onFailure_(std::move(onFailure)),
-      stateFolderJournals_(std::make_unique<StateFolderJournals>()) {}
+    : onFailure_(std::move(onFailure)), journals_(std::make_unique<JournalStore>()) {}
 
 SaveBatch::~SaveBatch() {
     for (Replacement& replacement : waiting_)
@@ -40,5 +39,13 @@ void SaveBatch::commit() {
     std::vector<Replacement> waiting = std::move(waiting_);
     waiting_.clear();
     waitingBytes_ = 0;
-    complete(waiting);
+    const Flush flush = flushTogether(waiting);
+    completeInOrder(
+        waiting, onFailure_,
+        [flush](Replacement& replacement) {
+            completeReplacement(replacement, flush);
+            if (replacement.whenInPlace)
+                replacement.whenInPlace();
+        },
+        abandonReplacement);
 }

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// A folder held open for a run. Every page and subfolder the run takes from it is reached
+// from the held folder, never from its path again, so that a folder renamed or swapped for
+// a link meanwhile cannot send the run out of the tree it was given.
+struct Folder;
+using OpenFolder = std::shared_ptr<const Folder>;
+
+// The causes of a path refused for a symbolic link whose owner does not own what it leads
+// to (as web servers' "SymLinksIfOwnerMatch").
+inline constexpr const char* foreignFolderLink = "a link leads to a folder of another owner";
+inline constexpr const char* foreignFileLink = "a link leads to a file of another owner";
+
+// Opens the folder at path. Every link on the way, the last step's too, is followed only
+// when its owner owns what it leads to. Throws EInOutError: "Invalid filename" for a folder
+// that is not there or a refused link (its cause says which), "File access denied", ...
+OpenFolder openFolder(const std::string& path);
+
+// The path the folder was opened by, as the caller gave it: for messages and file names.
+const std::string& folderPath(const Folder& folder);
+
+// The subfolder name of folder, reached from it; null when name is not a folder of its own
+// (a link, a file, gone since the folder was listed). Throws EInOutError.
+OpenFolder openSubfolder(const Folder& folder, const std::string& name);
+
+// The names of the folder's files that match the mask, sorted without regard to case.
+// Hidden files and anything that is not a regular file are left out; a file that several
+// pieces of the mask match is listed once for each of them.
+// Throws EInOutError when the folder cannot be read.
+std::vector<std::string> listMatchingFiles(const Folder& folder, std::string_view mask);
+
+// The names of the folder's subfolders, hidden ones left out, sorted without regard to case.
+// Throws EInOutError when the folder cannot be read.
+std::vector<std::string> listSubfolders(const Folder& folder);
+
+// Where a page is: a name in a folder held open, and its path for messages.
+struct PageLocation {
+    OpenFolder folder;
+    std::string name;
+    std::string path;
+};
+
+// The page name of the folder; its path is the folder's joined with the name.
+PageLocation pageIn(const OpenFolder& folder, const std::string& name);
+
+// What a path given to a run names: a folder (page empty), or a page in its folder.
+struct RunTarget {
+    OpenFolder folder;
+    PageLocation page;
+};
+
+// Opens what path names, with the link rule of openFolder on every step: what it is, a
+// folder or a regular file, is told by the system's record of what was reached.
+// Throws EFOpenError for a path that is neither or cannot be reached (its cause says
+// why), EFCreateError for a refused link.
+RunTarget openRunTarget(const std::string& path);

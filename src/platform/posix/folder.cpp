@@ -1,0 +1,147 @@
+#include "platform/folder.h"
+
+#include "base/errors.h"
+#include "platform/file_mask.h"
+#include "platform/folder_path.h"
+#include "platform/posix/folder_entries.h"
+#include "platform/posix/folder_handle.h"
+#include "platform/posix/path_walk.h"
+
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+
+namespace {
+
+bool isHidden(std::string_view name) {
+    return name.starts_with('.');
+}
+
+// The entry's type, links followed; the folder's own record answers without a stat
+// for most entries.
+bool hasType(int folder, const dirent& entry, mode_t type) {
+    if (entry.d_type == DT_REG)
+        return type == S_IFREG;
+    if (entry.d_type == DT_DIR)
+        return type == S_IFDIR;
+    if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN)
+        return false;
+    struct stat st {};
+    return ::fstatat(folder, entry.d_name, &st, 0) == 0 && (st.st_mode & S_IFMT) == type;
+}
+
+template <class Take> void forEachVisibleEntry(const Folder& folder, Take&& take) {
+    const FolderEntries entries = openFolderEntries(folder.fd.get());
+    if (!entries)
+        throw EInOutError::fromErrno(errno, folder.path);
+    const int failure = forEachEntry(entries.get(), [&](const dirent& entry) {
+        if (!isHidden(entry.d_name))
+            take(entry);
+    });
+    if (failure != 0)
+        throw EInOutError::fromErrno(failure, folder.path);
+}
+
+EInOutError folderError(const WalkError& error, const std::string& path) {
+    if (error.refusal() != nullptr)
+        return EInOutError::withCode(3, path, error.refusal());
+    return EInOutError::fromErrno(error.error(), path);
+}
+
+} // namespace
+
+const char folderSeparator = '/';
+
+OpenFolder heldFolder(std::string path, UniqueFd fd) {
+    auto folder = std::make_shared<Folder>();
+    folder->path = std::move(path);
+    folder->takesNoRenames = takesNoRenames(fd.get());
+    folder->fd = std::move(fd);
+    return folder;
+}
+
+bool takesNoRenames(int folder) {
+    const UniqueFd opened(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    int flags = 0;
+    return opened && ::ioctl(opened.get(), FS_IOC_GETFLAGS, &flags) == 0 &&
+           (flags & (FS_APPEND_FL | FS_IMMUTABLE_FL)) != 0;
+}
+
+OpenFolder openFolder(const std::string& path) {
+    try {
+        Reached reached = walkPath(AT_FDCWD, path);
+        if (!S_ISDIR(reached.status.st_mode))
+            throw EInOutError::fromErrno(ENOTDIR, path);
+        return heldFolder(path, std::move(reached.object));
+    } catch (const WalkError& error) {
+        throw folderError(error, path);
+    }
+}
+
+const std::string& folderPath(const Folder& folder) {
+    return folder.path;
+}
+
+OpenFolder openSubfolder(const Folder& folder, const std::string& name) {
+    const std::string path = joinPath(folder.path, name);
+    UniqueFd fd(::openat(folder.fd.get(), name.c_str(),
+                         O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!fd && (errno == ENOENT || errno == ENOTDIR || errno == ELOOP))
+        return nullptr;
+    struct stat st {};
+    if (!fd || ::fstat(fd.get(), &st) != 0)
+        throw EInOutError::fromErrno(errno, path);
+    // With O_PATH a link is held itself rather than refused.
+    if (!S_ISDIR(st.st_mode))
+        return nullptr;
+    return heldFolder(path, std::move(fd));
+}
+
+std::vector<std::string> listMatchingFiles(const Folder& folder, std::string_view mask) {
+    const Mask pieces(mask);
+    std::vector<std::string> names;
+    forEachVisibleEntry(folder, [&](const dirent& entry) {
+        const std::size_t matches = pieces.matchCount(entry.d_name);
+        if (matches > 0 && hasType(folder.fd.get(), entry, S_IFREG))
+            names.insert(names.end(), matches, entry.d_name);
+    });
+    sortCaseInsensitive(names);
+    return names;
+}
+
+std::vector<std::string> listSubfolders(const Folder& folder) {
+    std::vector<std::string> names;
+    forEachVisibleEntry(folder, [&](const dirent& entry) {
+        if (hasType(folder.fd.get(), entry, S_IFDIR))
+            names.emplace_back(entry.d_name);
+    });
+    sortCaseInsensitive(names);
+    return names;
+}
+
+PageLocation pageIn(const OpenFolder& folder, const std::string& name) {
+    return {folder, name, joinPath(folder->path, name)};
+}
+
+RunTarget openRunTarget(const std::string& path) {
+    try {
+        Reached reached = walkPath(AT_FDCWD, path);
+        if (S_ISDIR(reached.status.st_mode))
+            return {heldFolder(path, std::move(reached.object)), {}};
+        if (!S_ISREG(reached.status.st_mode))
+            throw EFOpenError(path, "it is not a regular file");
+        // The page is opened again from the folder that holds it, the rule kept.
+        const std::size_t slash = path.find_last_of('/');
+        const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+        return {nullptr, {openFolder(folder), path.substr(slash + 1), path}};
+    } catch (const WalkError& error) {
+        if (error.refusal() != nullptr)
+            throw EFCreateError(path, error.refusal());
+        throw EFOpenError(path, error.cause());
+    } catch (const EInOutError& error) {
+        throw EFOpenError(path, error.cause());
+    }
+}

@@ -1,0 +1,172 @@
+#include "platform/shared/save_steps.h"
+
+#include "base/errors.h"
+#include "platform/posix/write_all.h"
+#include "platform/shared/leftover_names.h"
+
+#include <acl/libacl.h>
+#include <attr/libattr.h>
+#include <cerrno>
+#include <fcntl.h>
+#include <set>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+namespace {
+
+bool hasExtendedAttributes(int fd) {
+    const ssize_t size = ::flistxattr(fd, nullptr, 0);
+    return size != 0 && !(size < 0 && (errno == ENOTSUP || errno == ENOSYS));
+}
+
+// An ACL is an extended attribute too (system.posix_acl_access): when neither the page nor
+// the new file (by a default ACL of the folder) has any, the permission bits are all.
+bool copyAttributesAndAcl(const PageFile& page, int temporary) {
+    if (!hasExtendedAttributes(page.file.get()) && !hasExtendedAttributes(temporary))
+        return true;
+    return attr_copy_fd(page.path.c_str(), page.file.get(), "", temporary, nullptr, nullptr) == 0 &&
+           perm_copy_fd(page.path.c_str(), page.file.get(), "", temporary, nullptr) == 0;
+}
+
+// Gives the new file everything of the page's but its content, as cp -p does. Only root may
+// give a file to another owner, and a plain user only to a group of their own.
+bool copyMetadata(const PageFile& page, int temporary) {
+    const struct stat& st = page.status;
+    return ::fchown(temporary, st.st_uid, st.st_gid) == 0 &&
+           copyAttributesAndAcl(page, temporary) && ::fchmod(temporary, st.st_mode & 07777) == 0;
+}
+
+void removeTemporaryFile(int folder, TemporaryFile& temporary) {
+    if (!temporary.fd)
+        return;
+    // Removed while still locked, so that no clean-up meets it unlocked under its name.
+    ::unlinkat(folder, temporary.name.c_str(), 0);
+    temporary.fd.reset();
+}
+
+} // namespace
+
+// Whether the running user may write the page, asked of the system as an open for writing
+// would (owner, group, ACL, a read-only mount, an immutable file). A page without any write
+// bit is read-only for everybody, root included.
+void checkWritable(const PageFile& page) {
+    if ((page.status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+        throw EFCreateError(page.path, "it is read-only");
+    if (::faccessat(page.folder.get(), page.name.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) !=
+        0)
+        throw EFCreateError(page.path, causeText(errno));
+}
+
+// The exclusive lock stands for "no sharing": it cannot be had while another process holds
+// any lock on the page.
+void holdExclusively(PageFile& page) {
+    if (::flock(page.file.get(), LOCK_EX | LOCK_NB) != 0)
+        throw EFCreateError(page.path, "another program has it open");
+}
+
+bool mayBeReplaced(const PageFile& page) {
+    return page.status.st_nlink == 1 && !page.folderTakesNoRenames;
+}
+
+bool writeReplacement(Replacement& replacement, std::string_view bytes) {
+    const PageFile& page = replacement.page;
+    const int failure = createTemporaryFile(page.folder.get(), replacement.temporary);
+    if (failure == EACCES || failure == EPERM || failure == EROFS)
+        return false;
+    if (failure != 0)
+        throw EWriteError(page.path, causeText(failure));
+    if (!writeAll(replacement.temporary.fd.get(), bytes, 0)) {
+        const int writeFailure = errno;
+        abandonReplacement(replacement);
+        throw EWriteError(page.path, causeText(writeFailure));
+    }
+    if (copyMetadata(page, replacement.temporary.fd.get()))
+        return true;
+    abandonReplacement(replacement);
+    return false;
+}
+
+bool isUnchangedSinceRead(const PageFile& page) {
+    struct stat now {};
+    struct stat named {};
+    return ::fstat(page.file.get(), &now) == 0 && page.identity().isUnchanged(identityOf(now)) &&
+           ::fstatat(page.folder.get(), page.name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+           page.identity().isSameFile(identityOf(named));
+}
+
+PageWriter openForWriting(PageFile& page) {
+    PageWriter writer{UniqueFd(::openat(page.folder.get(), page.name.c_str(),
+                                        O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC))};
+    struct stat st {};
+    if (!writer.fd || ::fstat(writer.fd.get(), &st) != 0)
+        throw EFCreateError(page.path, causeText(errno));
+    if (!page.identity().isSameFile(identityOf(st)))
+        throw EFCreateError(page.path, changedMeanwhile);
+    return writer;
+}
+
+// A file system that cannot reserve room is written all the same; a write that then fails
+// is undone.
+std::string reserveRoom(PageWriter& writer, std::size_t newSize, std::size_t oldSize) {
+    if (newSize <= oldSize ||
+        ::fallocate(writer.fd.get(), FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(newSize)) == 0 ||
+        errno == EOPNOTSUPP || errno == ENOSYS)
+        return {};
+    return causeText(errno);
+}
+
+std::string overwrite(PageWriter& writer, std::string_view bytes) {
+    return overwriteWhole(writer.fd.get(), bytes) ? std::string() : causeText(errno);
+}
+
+void afterWriteInPlace(PageFile& page, PageWriter writer) {
+    writer.fd.reset();
+    if (::fstat(page.file.get(), &page.status) != 0)
+        throw EReadError(page.path, causeText(errno));
+    ::flock(page.file.get(), LOCK_SH | LOCK_NB);
+}
+
+// One flush per file system, for all the waiting files on it (a group of unchanged pages
+// needs none). Only when that flush meets an error does each file get a flush of its own,
+// to tell which files it was: a flush per file costs a flush of the disk's cache each.
+Flush flushTogether(const std::vector<Replacement>& waiting) {
+    std::set<dev_t> flushed;
+    bool allWritten = true;
+    for (const Replacement& replacement : waiting)
+        if (replacement.temporary.fd && flushed.insert(replacement.page.status.st_dev).second)
+            allWritten = ::syncfs(replacement.temporary.fd.get()) == 0 && allWritten;
+    return allWritten ? Flush::Done : Flush::EachFile;
+}
+
+void abandonReplacement(Replacement& replacement) {
+    removeTemporaryFile(replacement.page.folder.get(), replacement.temporary);
+}
+
+void completeReplacement(Replacement& replacement, Flush flush) {
+    PageFile& page = replacement.page;
+    if (!replacement.temporary.fd) {
+        page.file.reset();
+        return;
+    }
+    if (flush == Flush::EachFile && ::fdatasync(replacement.temporary.fd.get()) != 0) {
+        const int failure = errno;
+        abandonReplacement(replacement);
+        throw EWriteError(page.path, causeText(failure));
+    }
+    // The check by name comes last: a rename over the page is told by its name leading to
+    // another file, which no timestamp, however coarse, can hide.
+    if (!isUnchangedSinceRead(page)) {
+        abandonReplacement(replacement);
+        throw EFCreateError(page.path, changedMeanwhile);
+    }
+    if (::renameat(page.folder.get(), replacement.temporary.name.c_str(), page.folder.get(),
+                   page.name.c_str()) != 0) {
+        const int failure = errno;
+        abandonReplacement(replacement);
+        throw EFCreateError(page.path, causeText(failure));
+    }
+    replacement.temporary.fd.reset();
+    page.file.reset();
+}

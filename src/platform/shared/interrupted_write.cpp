@@ -1,0 +1,48 @@
+#include "base/errors.h"
+#include "platform/page_file.h"
+#include "platform/save_batch.h"
+#include "platform/shared/journal_format.h"
+#include "platform/shared/save_steps.h"
+
+namespace {
+
+void completeWrite(PageFile& page, const std::string& newBytes) {
+    holdExclusively(page);
+    PageWriter writer = openForWriting(page);
+    if (const std::string failure = overwrite(writer, newBytes); !failure.empty())
+        throw EWriteError(page.path, failure);
+    afterWriteInPlace(page, std::move(writer));
+}
+
+} // namespace
+
+// A completion only ever helps: the journal's new bytes go over the page only when the page
+// holds exactly what the write cut short left; a page that holds its old bytes (the kill
+// came first, or someone put them back) is the pass's own to optimize.
+std::optional<std::size_t> settleInterruptedWrite(PageFile& page, SaveBatch& saves,
+                                                  Settling settling) {
+    JournalStore& journals = saves.journals();
+    std::optional<JournalStore::LeftOver> journal = journals.leftOverOf(page.identity());
+    if (!journal)
+        return std::nullopt;
+    const bool mayWrite = settling == Settling::Complete;
+    const std::string now = journal->content ? rereadPage(page) : std::string();
+    if (!journal->content || now == journal->content->oldBytes ||
+        now == journal->content->newBytes) {
+        if (mayWrite)
+            journals.remove(*journal);
+        return std::nullopt;
+    }
+    const JournalContent& content = *journal->content;
+    if (!isPartlyWritten(now, content.oldBytes, content.newBytes)) {
+        if (!mayWrite)
+            return std::nullopt;
+        journals.remove(*journal);
+        throw EFCreateError(page.path, writtenAfterKill);
+    }
+    if (!mayWrite)
+        throw EFCreateError(page.path, cutShort);
+    completeWrite(page, content.newBytes);
+    journals.remove(*journal);
+    return now.size();
+}

@@ -1,0 +1,18 @@
+#include "base/errors.h"
+#include "platform/page_file.h"
+
+#include <cerrno>
+
+OpenPage openPage(const PageLocation& page, SaveBatch* saves) {
+    OpenPage opened = openPageIfPresent(page, saves);
+    if (!opened)
+        throw EFOpenError(page.path, causeText(ENOENT));
+    return opened;
+}
+
+OpenPage openPage(const std::string& path, SaveBatch* saves) {
+    const RunTarget target = openRunTarget(path);
+    if (target.folder)
+        throw EFOpenError(path, "it is not a regular file");
+    return openPage(target.page, saves);
+}

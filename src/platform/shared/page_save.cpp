@@ -1,0 +1,61 @@
+#include "platform/page_save.h"
+
+#include "base/errors.h"
+#include "platform/save_batch.h"
+#include "platform/shared/save_steps.h"
+
+namespace {
+
+std::string oldContent(const PageFile& page) {
+    std::string bytes = rereadPage(page);
+    if (bytes.size() != static_cast<std::size_t>(page.identity().size))
+        throw EFCreateError(page.path, changedMeanwhile);
+    return bytes;
+}
+
+// Writes bytes over the page's own content. The page's old and new bytes go to a journal
+// in the user's state folder first, room for a growing page is reserved, and only then is
+// the page written: a full disk fails before the page is touched, a write error puts the
+// old bytes back, and a run killed in the middle is completed by the next run that meets
+// the page (settleInterruptedWrite).
+void writeInPlace(PageFile& page, std::string_view bytes, JournalStore& journals) {
+    if (!isUnchangedSinceRead(page))
+        throw EFCreateError(page.path, changedMeanwhile);
+    const std::string oldBytes = oldContent(page);
+    JournalStore::Journal journal = journals.begin(page.path, page.identity(), oldBytes, bytes);
+    PageWriter writer = openForWriting(page);
+    if (const std::string noRoom = reserveRoom(writer, bytes.size(), oldBytes.size());
+        !noRoom.empty())
+        throw EWriteError(page.path, noRoom);
+    if (const std::string failure = overwrite(writer, bytes); !failure.empty()) {
+        // Should the old bytes not go back either, the journal stays for the next run.
+        if (!overwrite(writer, oldBytes).empty())
+            journal.keep();
+        throw EWriteError(page.path, failure);
+    }
+    journal.discard();
+    afterWriteInPlace(page, std::move(writer));
+}
+
+} // namespace
+
+void savePage(OpenPage page, std::string_view bytes, SaveBatch& saves,
+              std::function<void()> whenInPlace) {
+    checkWritable(*page);
+    holdExclusively(*page);
+    Replacement replacement{std::move(*page), {}, std::move(whenInPlace)};
+    if (mayBeReplaced(replacement.page) && writeReplacement(replacement, bytes)) {
+        saves.add(std::move(replacement), bytes.size());
+        return;
+    }
+    saves.commit();
+    writeInPlace(replacement.page, bytes, saves.journals());
+    if (replacement.whenInPlace)
+        replacement.whenInPlace();
+}
+
+void keepPage(OpenPage page, SaveBatch& saves, std::function<void()> whenInPlace) {
+    checkWritable(*page);
+    holdExclusively(*page);
+    saves.add(Replacement{std::move(*page), {}, std::move(whenInPlace)}, 0);
+}

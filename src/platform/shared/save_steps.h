@@ -1,0 +1,67 @@
+#pragma once
+
+#include "platform/system/journal.h"
+#include "platform/system/page_file.h"
+#include "platform/system/replacement.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The steps of a save that each system takes in its own way (posix/save_steps.cpp,
+// win32/save_steps.cpp). The order they are taken in is shared: page_save.cpp,
+// interrupted_write.cpp and the batch (save_batch.cpp). The page's file, its temporary
+// file and its writer are the system's types (PageFile, Replacement, PageWriter).
+
+// Refuses a page that may not be written: read-only (no write bit, for root too, or the
+// read-only attribute) or access denied. Throws EFCreateError.
+void checkWritable(const PageFile& page);
+
+// Keeps every other program's hands off the page until its save is done: an exclusive
+// lock where the system has one. Throws EFCreateError when another program holds it.
+void holdExclusively(PageFile& page);
+
+// Whether a new file may take the page's place: not when the page has a second hard link
+// (a new file would cut it from it) nor in a folder that takes no rename.
+bool mayBeReplaced(const PageFile& page);
+
+// Writes the bytes to a new hidden file beside the page, with everything of the page's
+// but its content (owner, group, permissions, ACL, attributes). Gives false when the page
+// must be written in place instead: its folder takes no new files, or the page's
+// metadata cannot all be kept. Throws EWriteError.
+bool writeReplacement(Replacement& replacement, std::string_view bytes);
+
+// Whether the page is still the file that was read, as it was read, under its name.
+bool isUnchangedSinceRead(const PageFile& page);
+
+// The page's own file, opened for writing over its content; checked to be the file read.
+// Throws EFCreateError.
+PageWriter openForWriting(PageFile& page);
+
+// Each of these gives the system's cause of a failure, empty when all went well.
+// Room on the disk for a page that grows, before the page is touched.
+std::string reserveRoom(PageWriter& writer, std::size_t newSize, std::size_t oldSize);
+// Makes bytes the file's whole content and flushes it to disk.
+std::string overwrite(PageWriter& writer, std::string_view bytes);
+
+// After a write in place: the page held for reading as before, its status taken afresh.
+void afterWriteInPlace(PageFile& page, PageWriter writer);
+
+// Whether a temporary file's bytes still need a flush to disk of their own.
+enum class Flush { EachFile, Done };
+
+// Flushes the waiting pages' temporary files to disk as one group where the system can:
+// gives Flush::Done, or Flush::EachFile when each file still needs a flush of its own.
+Flush flushTogether(const std::vector<Replacement>& waiting);
+
+// Checks that the page is still the file that was read, unchanged and under its name,
+// flushes the temporary file unless that is done, and puts it in the page's place. On any
+// failure the temporary file is removed and the page keeps its content. A replacement
+// without a temporary file (a page kept as it was) is only let go.
+// Throws EWriteError when the bytes cannot be flushed, EFCreateError when the page changed
+// meanwhile or cannot be replaced.
+void completeReplacement(Replacement& replacement, Flush flush);
+
+// Removes the temporary file of a replacement that will not be completed.
+void abandonReplacement(Replacement& replacement);
