@@ -1,0 +1,43 @@
+#include "support/cli_environment.h"
+
+#include <cstdlib>
+
+ProcessSetup withEnvironment(const Environment& environment) {
+    return {.beforeExec = [environment] {
+        for (const auto& [name, value] : environment) {
+            if (value.empty())
+                ::unsetenv(name.c_str());
+            else
+                ::setenv(name.c_str(), value.c_str(), 1);
+        }
+    }};
+}
+
+ProcessResult runCliToolIn(const Environment& environment,
+                           const std::vector<std::string>& arguments) {
+    std::vector<std::string> argv = {BRISKLET_CLI};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    return runProcess(argv, withEnvironment(environment));
+}
+
+ProcessResult runCliToolKilledAt(const std::string& systemCall, int nth,
+                                 const Environment& environment,
+                                 const std::vector<std::string>& arguments) {
+    std::vector<std::string> argv = {"strace",
+                                     "-f",
+                                     "-qq",
+                                     "-o",
+                                     "/dev/null",
+                                     "-e",
+                                     "trace=" + systemCall,
+                                     "-e",
+                                     "inject=" + systemCall +
+                                         ":signal=SIGKILL:when=" + std::to_string(nth),
+                                     BRISKLET_CLI};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    return runProcess(argv, withEnvironment(environment));
+}
+
+bool haveStrace() {
+    return runProcess({"strace", "-V"}).exitCode == 0;
+}
