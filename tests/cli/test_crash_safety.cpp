@@ -2,7 +2,8 @@
 // bytes or exactly its optimized bytes, no visible file may appear or vanish, and the next
 // normal run over the folder must leave no temporary file behind. Pages with a second hard
 // link are written in place: one killed in the middle may hold a mix, but only while the
-// journal of its write is there, and the next run over the folder completes it.
+// journal of its write is in the user's state folder, and the next run that meets the
+// page, by its other name too, completes it.
 
 #include "optimizer/optimize.h"
 #include "platform/shared/leftover_names.h"
@@ -90,10 +91,10 @@ struct CrashCase {
     bool hardLinked = false;
 };
 
-std::string journalOf(const std::string& path) {
+std::string journalOf(const std::string& stateFolder, const std::string& path) {
     struct stat st {};
     ::stat(path.c_str(), &st);
-    return journalName(st.st_dev, st.st_ino);
+    return stateFolder + "/brisklet/" + journalName(st.st_dev, st.st_ino);
 }
 
 // Where a file that holds neither its old nor its optimized bytes parts from each.
@@ -110,6 +111,7 @@ void PrintTo(const CrashCase& c, std::ostream* out) {
 class KilledRuns : public testing::TestWithParam<CrashCase> {
   protected:
     void SetUp() override {
+        ::setenv("XDG_STATE_HOME", state_.path().c_str(), 1);
         const CrashCase& c = GetParam();
         std::mt19937 random(7);
         std::uniform_int_distribution<std::size_t> size(c.minSize, c.maxSize);
@@ -128,6 +130,8 @@ class KilledRuns : public testing::TestWithParam<CrashCase> {
             ASSERT_EQ(::link(folder_.file(name).c_str(), links_.file(name).c_str()), 0);
     }
 
+    void TearDown() override { ::unsetenv("XDG_STATE_HOME"); }
+
     void restore() {
         for (const auto& [name, bytes] : old_) {
             const std::string path = folder_.file(name);
@@ -137,8 +141,8 @@ class KilledRuns : public testing::TestWithParam<CrashCase> {
     }
 
     // Every file holds its old or its optimized bytes, or is being written in place behind
-    // its journal; the names are the same; hidden files are only the save's temporaries and
-    // journals. Gives the number of those.
+    // its journal; the names are the same; hidden files are only the save's temporaries.
+    // Gives the number of those, and of journals.
     std::size_t checkAfterKill() {
         const Listing listing = listFolder(folder_.path());
         std::set<std::string> expectedNames;
@@ -147,10 +151,12 @@ class KilledRuns : public testing::TestWithParam<CrashCase> {
         EXPECT_EQ(listing.visible, expectedNames);
         const std::set<std::string> hidden(listing.hidden.begin(), listing.hidden.end());
         for (const std::string& name : listing.hidden)
-            EXPECT_TRUE(isTemporaryFileName(name) || isJournalFileName(name)) << name;
+            EXPECT_TRUE(isTemporaryFileName(name)) << name;
         for (const auto& [name, bytes] : old_) {
             const std::string now = readBytes(folder_.file(name));
-            const bool journaled = hidden.count(journalOf(folder_.file(name))) > 0;
+            const bool journaled =
+                std::filesystem::exists(journalOf(state_.path(), folder_.file(name)));
+            journaled_ += journaled;
             midWrites_ += journaled && now != bytes && now != optimized_[name];
             EXPECT_TRUE(now == bytes || now == optimized_[name] || journaled)
                 << name << " holds " << now.size() << " bytes, neither its old " << bytes.size()
@@ -158,25 +164,31 @@ class KilledRuns : public testing::TestWithParam<CrashCase> {
                 << differencesFrom(bytes, optimized_[name], now);
             ++filesChecked_;
         }
-        return listing.hidden.size();
+        return listing.hidden.size() + journals().size();
     }
 
-    // A run over the folder that takes no page (its mask matches none) completes the writes
-    // in place that a killed run left: afterwards every page holds its old or its optimized
-    // bytes, and no journal is left.
+    std::set<std::string> journals() const {
+        return std::filesystem::exists(state_.file("brisklet"))
+                   ? folderNames(state_.file("brisklet"))
+                   : std::set<std::string>{};
+    }
+
+    // A run over the pages' other names completes the writes in place that a killed run
+    // left, and then optimizes each page as it stands: one that held its old bytes from
+    // them, one written or completed from its optimized bytes. No journal is left.
     void checkCompletion() {
-        const ProcessResult result = runCliTool({"-q", "--mask", "*.none", folder_.path()});
-        EXPECT_EQ(result.exitCode, 0) << result.err;
-        for (const std::string& name : listFolder(folder_.path()).hidden)
-            EXPECT_FALSE(isJournalFileName(name)) << name;
+        std::map<std::string, std::string> expected;
         for (const auto& [name, bytes] : old_) {
             const std::string now = readBytes(folder_.file(name));
-            EXPECT_TRUE(now == bytes || now == optimized_[name])
-                << name << " is still a mix\n"
-                << differencesFrom(bytes, optimized_[name], now);
-            const std::string throughLink = readBytes(links_.file(name));
-            EXPECT_TRUE(throughLink == now)
-                << name << " and its link differ, " << firstDifference(now, throughLink);
+            expected[name] = optimize(now == bytes ? bytes : optimized_[name], OptimizeOptions{});
+        }
+        const ProcessResult result = runCliTool({"-q", links_.path()});
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_TRUE(journals().empty()) << *journals().begin();
+        for (const auto& [name, bytes] : expected) {
+            const std::string now = readBytes(folder_.file(name));
+            EXPECT_TRUE(now == bytes) << name << " is not what completing and optimizing gives\n"
+                                      << firstDifference(bytes, now);
         }
     }
 
@@ -200,11 +212,13 @@ class KilledRuns : public testing::TestWithParam<CrashCase> {
         return took;
     }
 
+    TempFolder state_{killFolderParent()};
     TempFolder folder_{killFolderParent()};
     TempFolder links_{killFolderParent()};
     std::map<std::string, std::string> old_;
     std::map<std::string, std::string> optimized_;
     std::size_t filesChecked_ = 0;
+    int journaled_ = 0;
     int midWrites_ = 0;
 };
 
@@ -239,8 +253,14 @@ TEST_P(KilledRuns, LeaveOldOrOptimizedBytesAndTheNextRunCleansUp) {
             break;
     }
     std::printf("%d rounds, %d killed mid-run, %d left temporary files or journals, %d pages "
-                "killed mid-write, %zu files checked\n",
-                c.rounds, killedMidRun, leftTemporaries, midWrites_, filesChecked_);
+                "killed behind their journal, %d of them mid-write, %zu files checked\n",
+                c.rounds, killedMidRun, leftTemporaries, journaled_, midWrites_, filesChecked_);
+    // Runs that were never killed, or never behind a journal where pages are written in
+    // place, would prove nothing. (The exact moments of a write in place, the mix among them,
+    // are killed one by one in test_adversary.)
+    EXPECT_GT(killedMidRun, 0);
+    if (c.hardLinked)
+        EXPECT_GT(journaled_, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -131,9 +131,9 @@ TEST_F(HostileContent, AHugeSparseFileOfNulBytesIsRefusedAtOnce) {
     EXPECT_LT(result.peakMemoryKib, 1024 * 1024);
 }
 
-// Folders nested deeper than a path may name: what lies beyond is reported, never passed
-// over in silence, and what lies above is optimized.
-TEST_F(HostileContent, PagesDeeperThanAPathCanNameAreReported) {
+// Folders nested deeper than a path may name: the run goes down from folder to folder, held
+// open one from the other, so the pages beyond are optimized like those above.
+TEST_F(HostileContent, PagesDeeperThanAPathCanNameAreOptimized) {
     const std::string level(200, 'd');
     std::string shallow;
     int folderFd = ::open(folder.path().c_str(), O_PATH | O_DIRECTORY);
@@ -146,16 +146,20 @@ TEST_F(HostileContent, PagesDeeperThanAPathCanNameAreReported) {
             shallow = folder.path() + "/" + level + "/" + level + "/" + level + "/a.htm";
     }
     const int deep = ::openat(folderFd, "deep.htm", O_WRONLY | O_CREAT, 0644);
-    ASSERT_EQ(::write(deep, "x\n", 2), 2);
+    ASSERT_EQ(::write(deep, page.data(), page.size()), static_cast<ssize_t>(page.size()));
     ::close(deep);
-    ::close(folderFd);
     writeBytes(shallow, page);
 
     const ProcessResult result = runCliTool({"-q", "-r", folder.path()});
 
-    EXPECT_EQ(result.exitCode, 1);
-    EXPECT_NE(result.err.find(": File name too long\n"), std::string::npos) << result.err;
+    EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(readBytes(shallow), optimizedPage);
+    std::string deepBytes(page.size(), '\0');
+    const int reread = ::openat(folderFd, "deep.htm", O_RDONLY);
+    deepBytes.resize(static_cast<std::size_t>(::read(reread, deepBytes.data(), deepBytes.size())));
+    ::close(reread);
+    ::close(folderFd);
+    EXPECT_EQ(deepBytes, optimizedPage);
     // The tree is deeper than the folder's own clean-up can reach.
     runProcess({"/bin/rm", "-rf", folder.path() + "/" + level});
 }

@@ -8,6 +8,10 @@
 
 namespace {
 
+std::string enteredPath(const std::string& folder) {
+    return folderPath(*enterFolder(folder));
+}
+
 std::string enterError(const std::string& folder) {
     try {
         enterFolder(folder);
@@ -21,11 +25,11 @@ TEST(FolderPath, EnteringGivesTheFullPathAsTheSystemWritesIt) {
     TempFolder folder;
     ::mkdir(folder.file("sub").c_str(), 0755);
     ::symlink("sub", folder.file("link").c_str());
-    const std::string real = enterFolder(folder.path());
-    EXPECT_EQ(enterFolder(folder.path() + "/sub/"), real + "/sub");
-    EXPECT_EQ(enterFolder(folder.path() + "/sub/.."), real);
-    EXPECT_EQ(enterFolder(folder.path() + "/link"), real + "/sub");
-    EXPECT_EQ(enterFolder("/"), "/");
+    const std::string real = enteredPath(folder.path());
+    EXPECT_EQ(enteredPath(folder.path() + "/sub/"), real + "/sub");
+    EXPECT_EQ(enteredPath(folder.path() + "/sub/.."), real);
+    EXPECT_EQ(enteredPath(folder.path() + "/link"), real + "/sub");
+    EXPECT_EQ(enteredPath("/"), "/");
 }
 
 TEST(FolderPath, AFolderThatCannotBeEnteredGivesTheErrorOfItsKind) {
@@ -55,7 +59,7 @@ TEST(FolderPath, TheWorkingFolderIsWhereTheProgramRuns) {
     TempFolder folder;
     const std::string before = workingFolder();
     ASSERT_EQ(::chdir(folder.path().c_str()), 0);
-    EXPECT_EQ(workingFolder(), enterFolder(folder.path()));
+    EXPECT_EQ(workingFolder(), enteredPath(folder.path()));
     ASSERT_EQ(::chdir(before.c_str()), 0);
 }
 

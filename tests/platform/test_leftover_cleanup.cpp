@@ -1,4 +1,5 @@
-#include "platform/file_access.h"
+#include "platform/folder.h"
+#include "platform/leftover_cleanup.h"
 #include "platform/save_batch.h"
 #include "platform/shared/leftover_names.h"
 #include "support/page_saves.h"
@@ -16,6 +17,10 @@ namespace {
 
 bool exists(const std::string& path) {
     return ::access(path.c_str(), F_OK) == 0;
+}
+
+void cleanUp(const std::string& folder) {
+    cleanUpAfterKilledRuns(*openFolder(folder));
 }
 
 TEST(TemporaryFiles, NamesThatLookLikeOurs) {
@@ -39,7 +44,7 @@ TEST(TemporaryFiles, StaleOnesGoLiveOnesAndOthersStay) {
     const int holder = ::open(live.c_str(), O_RDONLY);
     ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
 
-    cleanUpAfterKilledRuns(folder.path());
+    cleanUp(folder.path());
 
     EXPECT_FALSE(exists(stale));
     EXPECT_TRUE(exists(live));
@@ -61,7 +66,7 @@ TEST(TemporaryFiles, RootTakesOnlyLeftoversOfRootAndOfTheFoldersOwner) {
     giveTo(owners, 4343, 4343);
     giveTo(folder.path(), 4343, 4343);
 
-    cleanUpAfterKilledRuns(folder.path());
+    cleanUp(folder.path());
 
     EXPECT_TRUE(exists(strangers));
     EXPECT_FALSE(exists(owners));
@@ -76,47 +81,35 @@ TEST(TemporaryFiles, ARunningBatchKeepsItsTemporaryFiles) {
     SaveBatch batch;
     saveInBatch(batch, a, "new a");
     saveInBatch(batch, b, "new b");
-    cleanUpAfterKilledRuns(folder.path());
+    cleanUp(folder.path());
     batch.commit();
     EXPECT_EQ(readBytes(a), "new a");
     EXPECT_EQ(readBytes(b), "new b");
 }
 
-// A folder the clean-up cannot open is no error, and the clean-up then touches nothing: not
-// even a leftover in the folder around it, which is the clean-up of that folder's business.
-struct UnusableFolder {
-    const char* name;
-    std::string (*pathIn)(const TempFolder& around);
-};
+// What only looks like a leftover stays: a journal-like name (journals live in the user's
+// state folder, never beside a page), another kind of file under a temporary file's name.
+TEST(TemporaryFiles, NamesPlantedBesideThePagesStay) {
+    TempFolder folder;
+    const std::string journal = folder.write(journalName(1, 2), "planted");
+    ::mkfifo(folder.file(".brisklet-dddddddddd.tmp").c_str(), 0600);
+    ::mkdir(folder.file(".brisklet-eeeeeeeeee.tmp").c_str(), 0700);
+    ::symlink("/etc/hostname", folder.file(".brisklet-ffffffffff.tmp").c_str());
+    const std::set<std::string> names = folderNames(folder.path());
 
-void PrintTo(const UnusableFolder& folder, std::ostream* out) {
-    *out << folder.name;
+    cleanUp(folder.path());
+
+    EXPECT_EQ(folderNames(folder.path()), names);
+    EXPECT_EQ(readBytes(journal), "planted");
 }
 
-class UnusableFolders : public testing::TestWithParam<UnusableFolder> {};
-
-TEST_P(UnusableFolders, AreNoErrorAndLeaveEverythingAroundThemAlone) {
+// A folder removed after the run opened it is no error: there is nothing left to clean.
+TEST(TemporaryFiles, AFolderRemovedMeanwhileIsNoError) {
     TempFolder around;
-    const std::string page = around.write("a.htm", "x");
-    const std::string stale = around.write(".brisklet-abcdefghij.tmp", "half");
-    const std::set<std::string> names = folderNames(around.path());
-
-    EXPECT_NO_THROW(cleanUpAfterKilledRuns(GetParam().pathIn(around)));
-
-    EXPECT_EQ(folderNames(around.path()), names);
-    EXPECT_EQ(readBytes(page), "x");
-    // The leftover was one: the clean-up of the folder it lies in takes it.
-    cleanUpAfterKilledRuns(around.path());
-    EXPECT_FALSE(exists(stale));
+    ::mkdir(around.file("gone").c_str(), 0755);
+    const OpenFolder held = openFolder(around.file("gone"));
+    ::rmdir(around.file("gone").c_str());
+    EXPECT_NO_THROW(cleanUpAfterKilledRuns(*held));
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    TemporaryFiles, UnusableFolders,
-    testing::Values(
-        UnusableFolder{"Missing", [](const TempFolder& around) { return around.file("gone"); }},
-        UnusableFolder{"APage", [](const TempFolder& around) { return around.file("a.htm"); }},
-        UnusableFolder{"BelowAPage",
-                       [](const TempFolder& around) { return around.file("a.htm") + "/sub"; }}),
-    [](const testing::TestParamInfo<UnusableFolder>& test) { return test.param.name; });
 
 } // namespace

@@ -300,9 +300,8 @@ class TestMainWindow : public QObject {
         TempFolder folder;
         const auto form = startedForm(folder.path());
         // The root holds no file a test may write, so its listing is stood in for.
-        form->FLBox->setReader([](const std::string&, std::string_view) {
-            return std::vector<std::string>{"index.htm"};
-        });
+        form->FLBox->setReader(
+            [](const Folder&, std::string_view) { return std::vector<std::string>{"index.htm"}; });
         form->DLBox->openFolder("/");
         QCOMPARE(form->Edit_Path->text(), QStringLiteral("/"));
         form->FLBox->setCurrentRow(0);

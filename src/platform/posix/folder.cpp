@@ -87,8 +87,8 @@ const std::string& folderPath(const Folder& folder) {
 
 OpenFolder openSubfolder(const Folder& folder, const std::string& name) {
     const std::string path = joinPath(folder.path, name);
-    UniqueFd fd(::openat(folder.fd.get(), name.c_str(),
-                         O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    UniqueFd fd(
+        ::openat(folder.fd.get(), name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (!fd && (errno == ENOENT || errno == ENOTDIR || errno == ELOOP))
         return nullptr;
     struct stat st {};

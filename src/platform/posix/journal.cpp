@@ -2,12 +2,12 @@
 
 #include "base/errors.h"
 #include "platform/page_save.h"
+#include "platform/posix/folder_entries.h"
 #include "platform/posix/read_to_end.h"
 #include "platform/posix/replacement.h"
 #include "platform/posix/state_folder.h"
 #include "platform/posix/write_all.h"
 #include "platform/shared/leftover_names.h"
-#include "platform/posix/folder_entries.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -30,8 +30,8 @@ std::optional<JournalContent> readJournal(int fd) {
 }
 
 int createLocked(int folder, const std::string& name, UniqueFd& fd) {
-    fd.reset(::openat(folder, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                      0600));
+    fd.reset(
+        ::openat(folder, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (!fd)
         return errno;
     if (lockAsOwnName(folder, fd.get(), name))
@@ -98,8 +98,8 @@ std::optional<JournalStore::LeftOver> JournalStore::leftOverOf(const FileIdentit
     if (!listed_) {
         listed_ = true;
         folder_ = openStateFolder(StateFolder::Existing);
-        if (const FolderEntries entries = folder_ ? openFolderEntries(folder_.get())
-                                                  : FolderEntries(nullptr, ::closedir))
+        if (const FolderEntries entries =
+                folder_ ? openFolderEntries(folder_.get()) : FolderEntries(nullptr, ::closedir))
             forEachEntry(entries.get(), [this](const dirent& entry) {
                 if (isJournalFileName(entry.d_name))
                     names_.insert(entry.d_name);
@@ -116,8 +116,8 @@ std::optional<JournalStore::LeftOver> JournalStore::leftOverOf(const FileIdentit
         return std::nullopt;
     std::optional<JournalContent> content = readJournal(fd.get());
     LeftOver journal{name, std::move(fd), std::move(content)};
-    if (journal.content && (journal.content->volume != file.volume ||
-                            journal.content->file != file.file))
+    if (journal.content &&
+        (journal.content->volume != file.volume || journal.content->file != file.file))
         journal.content.reset();
     return journal;
 }

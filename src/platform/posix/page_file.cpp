@@ -14,8 +14,7 @@
 namespace {
 
 UniqueFd openForReading(int folder, const std::string& name) {
-    return UniqueFd(
-        ::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    return UniqueFd(::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
 }
 
 void takeStatus(PageFile& page) {

@@ -9,12 +9,12 @@
 #include <sys/stat.h>
 
 struct PageFile {
-    std::string path;      // as the caller gave it, for the messages
-    UniqueFd folder;       // the folder that holds the file: a link's final target's
-    std::string name;      // the file's name in that folder
+    std::string path;                  // as the caller gave it, for the messages
+    UniqueFd folder;                   // the folder that holds the file: a link's final target's
+    std::string name;                  // the file's name in that folder
     bool folderTakesNoRenames = false; // append-only or immutable
-    UniqueFd file;         // open for reading, with a shared lock
-    struct stat status {}; // as it was read
+    UniqueFd file;                     // open for reading, with a shared lock
+    struct stat status {};             // as it was read
     FileIdentity identity() const { return identityOf(status); }
 };
 

@@ -24,9 +24,9 @@ class WalkError : public std::exception {
 
 // What a path leads to, reached one step at a time from a folder held open.
 struct Reached {
-    UniqueFd folder;   // the folder that holds it (O_PATH); invalid when it is a walk's start
-    std::string name;  // its name there, never a link
-    UniqueFd object;   // the thing itself, held without opening it for real (O_PATH)
+    UniqueFd folder;  // the folder that holds it (O_PATH); invalid when it is a walk's start
+    std::string name; // its name there, never a link
+    UniqueFd object;  // the thing itself, held without opening it for real (O_PATH)
     struct stat status {};
 };
 

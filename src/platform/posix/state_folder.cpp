@@ -22,8 +22,8 @@ std::vector<Place> places() {
         found.push_back({state, {"brisklet"}});
     else if (const char* home = std::getenv("HOME"); home != nullptr && *home == '/')
         found.push_back({home, {".local", "state", "brisklet"}});
-    if (const passwd* user = ::getpwuid(::geteuid()); user != nullptr && user->pw_dir != nullptr &&
-                                                      *user->pw_dir == '/')
+    if (const passwd* user = ::getpwuid(::geteuid());
+        user != nullptr && user->pw_dir != nullptr && *user->pw_dir == '/')
         found.push_back({user->pw_dir, {".local", "state", "brisklet"}});
     return found;
 }
@@ -41,8 +41,8 @@ bool isPrivate(const struct stat& st) {
 }
 
 UniqueFd openChecked(int at, const char* name, bool last, bool followLink = false) {
-    UniqueFd fd(::openat(at, name,
-                         O_RDONLY | O_DIRECTORY | O_CLOEXEC | (followLink ? 0 : O_NOFOLLOW)));
+    UniqueFd fd(
+        ::openat(at, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC | (followLink ? 0 : O_NOFOLLOW)));
     struct stat st {};
     if (!fd || ::fstat(fd.get(), &st) != 0)
         return UniqueFd();
