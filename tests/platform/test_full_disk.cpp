@@ -5,6 +5,7 @@
 #include "support/small_file_system.h"
 
 #include <gtest/gtest.h>
+#include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -39,6 +40,12 @@ TEST(FullDisk, AGrowingPageFailsBeforeItIsTouched) {
         if (c.hardLinked) {
             ::link(path.c_str(), (disk.path() + "/other.htm").c_str());
             names.insert("other.htm");
+            // The journal of a write in place goes to the user's state folder: here on the
+            // same full disk.
+            ::mkdir((disk.path() + "/state").c_str(), 0700);
+            ::mkdir((disk.path() + "/state/brisklet").c_str(), 0700);
+            ::setenv("XDG_STATE_HOME", (disk.path() + "/state").c_str(), 1);
+            names.insert("state");
         }
         const std::size_t freeBefore = disk.freeBytes();
         WorkList list;
@@ -49,8 +56,11 @@ TEST(FullDisk, AGrowingPageFailsBeforeItIsTouched) {
             EXPECT_EQ(error.path(), path);
             EXPECT_EQ(error.cause(), "No space left on device");
         }
-        EXPECT_EQ(readBytes(path), page);
+        ::unsetenv("XDG_STATE_HOME");
+        EXPECT_TRUE(readBytes(path) == page) << "the page was touched";
         EXPECT_EQ(folderNames(disk.path()), names);
+        if (c.hardLinked)
+            EXPECT_TRUE(folderNames(disk.path() + "/state/brisklet").empty());
         EXPECT_EQ(disk.freeBytes(), freeBefore);
     }
 }

@@ -89,7 +89,7 @@ JournalStore::Journal JournalStore::begin(const std::string& path, const FileIde
     if (!writeJournal(fd.get(), folder.get(), header, oldBytes, newBytes)) {
         const int failure = errno;
         ::unlinkat(folder.get(), journalFile.c_str(), 0);
-        throw EWriteError(path, "its journal: " + causeText(failure));
+        throw EWriteError(path, causeText(failure));
     }
     return Journal(std::move(folder), journalFile, std::move(fd));
 }
