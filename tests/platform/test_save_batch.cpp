@@ -4,8 +4,10 @@
 #include "base/errors.h"
 #include "platform/save_batch.h"
 #include "platform/shared/leftover_names.h"
+#include "support/coarse_clock_file_system.h"
 #include "support/page_saves.h"
 #include "support/temp_folder.h"
+#include "support/throwaway_user.h"
 
 #include <cstdio>
 #include <dirent.h>
@@ -150,6 +152,30 @@ TEST_F(SaveBatchTest, APageChangedWhileWaitingKeepsTheOtherProgramsContent) {
         ASSERT_EQ(failures.size(), 1u);
         EXPECT_EQ(failures[0], "Cannot create file " + a);
         EXPECT_TRUE(hiddenTemporaryFiles(folder.path()).empty());
+    }
+}
+
+// A new file renamed over the page leaves the old file's times as they were when both
+// happen within one tick of the clock the file system stamps with (a coarse one): only the
+// name, looked up just before the rename, tells that the page is another file now. Done
+// many times over, so that most rounds fall within one tick.
+TEST_F(SaveBatchTest, ARenameOverThePageIsSeenByItsNameAlone) {
+    if (!isRoot())
+        GTEST_SKIP() << "needs root to mount a file system with a coarse clock";
+    const CoarseClockFileSystem disk;
+    ASSERT_TRUE(disk.mounted()) << disk.why();
+    for (int round = 0; round < 50; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const std::string a = disk.path() + "/a.htm";
+        writeBytes(a, "old a");
+        failures.clear();
+        SaveBatch batch(collectFailures());
+        saveInBatch(batch, a, "new a");
+        writeBytes(a + "~", "edited");
+        ASSERT_EQ(::rename((a + "~").c_str(), a.c_str()), 0);
+        batch.commit();
+        ASSERT_EQ(readBytes(a), "edited");
+        ASSERT_EQ(failures.size(), 1u);
     }
 }
 
