@@ -188,6 +188,25 @@ class TestBatchRun : public QObject {
         QCOMPARE(readBytes(folder.file("a.htm")), std::string("  x  \r\n"));
         QCOMPARE(readBytes(folder.file("b.htm")), std::string("  y  \r\n"));
     }
+
+    // The batch saves into the folder it listed, held open since: renamed and replaced by a
+    // link to another folder meanwhile, it still takes its pages, and the other folder's stay.
+    void theBatchStaysInTheFolderItListed() {
+        TempFolder top;
+        ::mkdir(top.file("site").c_str(), 0755);
+        ::mkdir(top.file("elsewhere").c_str(), 0755);
+        const std::string listed = top.write("site/index.htm", page);
+        const std::string other = top.write("elsewhere/index.htm", page);
+        const auto form = startedForm(top.file("site"));
+        QCOMPARE(form->FLBox->count(), 1);
+        QVERIFY(::rename(top.file("site").c_str(), top.file("site.real").c_str()) == 0);
+        QVERIFY(::symlink(top.file("elsewhere").c_str(), top.file("site").c_str()) == 0);
+
+        QTest::mouseClick(form->TBut_All, Qt::LeftButton);
+
+        QCOMPARE(readBytes(top.file("site.real/index.htm")), onePass);
+        QCOMPARE(readBytes(other), page);
+    }
 };
 
 QTEST_MAIN(TestBatchRun)

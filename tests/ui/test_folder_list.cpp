@@ -126,6 +126,26 @@ class TestFolderList : public QObject {
         QCOMPARE(form->SelectedFile(), root + "/top.htm");
     }
 
+    // A folder link of another owner is listed, as every link to a folder is, and refused
+    // when it is opened.
+    void aFolderLinkOfAnotherOwnerIsAnInvalidName() {
+        if (::geteuid() != 0)
+            QSKIP("needs root to give a link to another owner");
+        QVERIFY(::symlink(folder->file("site").c_str(), folder->file("theirs").c_str()) == 0);
+        QVERIFY(::lchown(folder->file("theirs").c_str(), 65534, 65534) == 0);
+        form->DLBox->openFolder(root);
+        form->FLBox->setCurrentRow(0);
+        const Shown before = shown(*form);
+        form->DLBox->setFocus();
+        form->DLBox->setCurrentItem(form->DLBox->findItems("theirs", Qt::MatchExactly).front());
+        SeenBox box;
+        closeNextMessageBox(&box);
+        QTest::keyClick(form->DLBox, Qt::Key_Return);
+        QVERIFY(box.seen);
+        QCOMPARE(box.text, QStringLiteral("Invalid filename."));
+        QCOMPARE(shown(*form), before);
+    }
+
     void aFolderThatCannotBeReadLeavesEverything() {
         if (::geteuid() == 0)
             QSKIP("root reads every folder");

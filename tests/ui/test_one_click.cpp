@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QToolButton>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -147,6 +148,26 @@ class TestOneClick : public QObject {
         ::chmod(path.c_str(), 0644);
         QTest::mouseClick(form->TBut_One, Qt::LeftButton);
         QCOMPARE(readBytes(path), std::string("a\r\nb\r\nc\r\n"));
+    }
+
+    // A page that is another user's link to a file of someone else is refused, and the file
+    // it leads to stays as it is.
+    void aLinkOfAnotherOwnerIsRefused() {
+        if (::geteuid() != 0)
+            QSKIP("needs root to give a link to another owner");
+        TempFolder folder;
+        const std::string target = folder.write("target.txt", page);
+        const std::string link = folder.file("a.htm");
+        QVERIFY(::symlink(target.c_str(), link.c_str()) == 0);
+        QVERIFY(::lchown(link.c_str(), 65534, 65534) == 0);
+        const auto form = startedForm(folder.path());
+        SeenBox box;
+        closeNextMessageBox(&box);
+        QTest::mouseClick(form->TBut_One, Qt::LeftButton);
+        QVERIFY(box.seen);
+        QCOMPARE(box.text,
+                 QString::fromStdString("Cannot create file " + form->SelectedFile() + "."));
+        QCOMPARE(readBytes(target), page);
     }
 };
 
