@@ -2,7 +2,7 @@
 // what the person who runs it means to, and every page keeps its owner, group, permissions,
 // ACL and extended attributes. Each test makes throw-away users, so it needs root.
 
-#include "optimizer/optimize.h"
+#include "reference/reference_optimizer.h"
 #include "support/cli_tool.h"
 #include "support/temp_folder.h"
 #include "support/throwaway_user.h"
@@ -15,7 +15,7 @@
 namespace {
 
 const std::string page = "  <p>text</p>  \n\n<!-- note -->\n<p>more</p>\n";
-const std::string optimizedPage = optimize(page, OptimizeOptions{});
+const std::string optimizedPage = referenceOptimize(page, OptimizeOptions{});
 
 std::string makeFolder(const std::string& path, mode_t mode, uid_t uid = 0, gid_t gid = 0) {
     ::mkdir(path.c_str(), 0700);
