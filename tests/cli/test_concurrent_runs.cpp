@@ -36,6 +36,9 @@ TEST(ConcurrentRuns, NeitherSpoilsTheOther) {
         const ProcessResult second = runCliTool({"-q", folder.path()});
         const ProcessResult one = first.get();
         const std::string errors = one.err + second.err;
+        // A run that names a page in an error fails; one that names none saved them all.
+        for (const ProcessResult* run : {&one, &second})
+            EXPECT_EQ(run->exitCode, run->err.empty() ? 0 : 1) << run->err;
         for (const auto& [path, bytes] : old) {
             const std::string now = readBytes(path);
             const std::string once = referenceOptimize(bytes, OptimizeOptions{});
