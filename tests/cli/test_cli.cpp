@@ -177,6 +177,39 @@ TEST_F(CliFolder, ACheckListsThePagesThatWouldChange) {
     EXPECT_EQ(missing.exitCode, 2);
 }
 
+// A check's status tells its worst page: a page that could not be checked makes it 2, beside
+// a page that would change too, whichever of them comes first.
+TEST(Cli, ACheckThatCouldNotCheckAPageExitsWithTwo) {
+    const std::string done = "<p>\r\nx\r\n</p>\r\n";
+    const std::string nul("<p>\0</p>\n", 9);
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> pages; // name, bytes
+        std::string listed;                                     // the page that would change
+    };
+    const Case cases[] = {
+        {"would change, then failed", {{"a.htm", page}, {"b.htm", nul}}, "a.htm"},
+        {"failed, then would change", {{"a.htm", nul}, {"b.htm", page}}, "b.htm"},
+        {"unchanged and failed", {{"a.htm", done}, {"b.htm", nul}}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TempFolder folder;
+        std::string failed;
+        for (const auto& [name, bytes] : c.pages) {
+            folder.write(name, bytes);
+            if (bytes == nul)
+                failed = folder.file(name);
+        }
+        const ProcessResult result = runCliTool({"--check", folder.path()});
+        EXPECT_EQ(result.exitCode, 2);
+        EXPECT_EQ(result.out, c.listed.empty() ? "" : folder.file(c.listed) + "\n");
+        EXPECT_EQ(result.err, "brisklet-cli: " + failed + ": it holds NUL bytes\n");
+        for (const auto& [name, bytes] : c.pages)
+            EXPECT_EQ(readBytes(folder.file(name)), bytes) << name;
+    }
+}
+
 // With LF line ends an LF page never grows, and once optimized it is left alone.
 TEST_F(CliFolder, LfLineEndsKeepAnLfPageAsItIs) {
     const std::string a = folder.write("a.htm", "<p>\n  text\n</p>\n");
