@@ -83,9 +83,7 @@ TEST(Cli, AReportThatCannotBeWrittenFailsTheRun) {
     for (const std::vector<std::string>& arguments :
          {std::vector<std::string>{"-n", folder.path()}, {"-"}}) {
         const ProcessResult result =
-            runProcess({"/bin/sh", "-c", "exec \"$0\" \"$@\" >/dev/full", BRISKLET_CLI,
-                        arguments[0], arguments.size() > 1 ? arguments[1] : "-"},
-                       {.input = page});
+            runCliTool(arguments, {.input = page, .outputFile = "/dev/full"});
         EXPECT_EQ(result.exitCode, 1) << testing::PrintToString(arguments);
         EXPECT_NE(result.err.find("No space left on device"), std::string::npos) << result.err;
     }
