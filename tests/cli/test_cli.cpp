@@ -83,9 +83,7 @@ TEST(Cli, AReportThatCannotBeWrittenFailsTheRun) {
     for (const std::vector<std::string>& arguments :
          {std::vector<std::string>{"-n", folder.path()}, {"-"}}) {
         const ProcessResult result =
-            runProcess({"/bin/sh", "-c", "exec \"$0\" \"$@\" >/dev/full", BRISKLET_CLI,
-                        arguments[0], arguments.size() > 1 ? arguments[1] : "-"},
-                       {.input = page});
+            runCliTool(arguments, {.input = page, .outputFile = "/dev/full"});
         EXPECT_EQ(result.exitCode, 1) << testing::PrintToString(arguments);
         EXPECT_NE(result.err.find("No space left on device"), std::string::npos) << result.err;
     }
@@ -175,6 +173,39 @@ TEST_F(CliFolder, ACheckListsThePagesThatWouldChange) {
     EXPECT_EQ(runCliTool({"--check", done}).out, "");
     const ProcessResult missing = runCliTool({"--check", folder.file("gone.htm")});
     EXPECT_EQ(missing.exitCode, 2);
+}
+
+// A check's status tells its worst page: a page that could not be checked makes it 2, beside
+// a page that would change too, whichever of them comes first.
+TEST(Cli, ACheckThatCouldNotCheckAPageExitsWithTwo) {
+    const std::string done = "<p>\r\nx\r\n</p>\r\n";
+    const std::string nul("<p>\0</p>\n", 9);
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> pages; // name, bytes
+        std::string listed;                                     // the page that would change
+    };
+    const Case cases[] = {
+        {"would change, then failed", {{"a.htm", page}, {"b.htm", nul}}, "a.htm"},
+        {"failed, then would change", {{"a.htm", nul}, {"b.htm", page}}, "b.htm"},
+        {"unchanged and failed", {{"a.htm", done}, {"b.htm", nul}}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TempFolder folder;
+        std::string failed;
+        for (const auto& [name, bytes] : c.pages) {
+            folder.write(name, bytes);
+            if (bytes == nul)
+                failed = folder.file(name);
+        }
+        const ProcessResult result = runCliTool({"--check", folder.path()});
+        EXPECT_EQ(result.exitCode, 2);
+        EXPECT_EQ(result.out, c.listed.empty() ? "" : folder.file(c.listed) + "\n");
+        EXPECT_EQ(result.err, "brisklet-cli: " + failed + ": it holds NUL bytes\n");
+        for (const auto& [name, bytes] : c.pages)
+            EXPECT_EQ(readBytes(folder.file(name)), bytes) << name;
+    }
 }
 
 // With LF line ends an LF page never grows, and once optimized it is left alone.

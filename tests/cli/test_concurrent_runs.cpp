@@ -2,7 +2,7 @@
 // saves. Every page ends as one or two passes left it, or untouched and named in an error
 // of a run; no hidden file is left behind.
 
-#include "optimizer/optimize.h"
+#include "reference/reference_optimizer.h"
 #include "support/cli_tool.h"
 #include "support/escaped.h"
 #include "support/temp_folder.h"
@@ -36,12 +36,15 @@ TEST(ConcurrentRuns, NeitherSpoilsTheOther) {
         const ProcessResult second = runCliTool({"-q", folder.path()});
         const ProcessResult one = first.get();
         const std::string errors = one.err + second.err;
+        // A run that names a page in an error fails; one that names none saved them all.
+        for (const ProcessResult* run : {&one, &second})
+            EXPECT_EQ(run->exitCode, run->err.empty() ? 0 : 1) << run->err;
         for (const auto& [path, bytes] : old) {
             const std::string now = readBytes(path);
-            const std::string once = optimize(bytes, OptimizeOptions{});
+            const std::string once = referenceOptimize(bytes, OptimizeOptions{});
             const bool reported = errors.find(path + ".") != std::string::npos ||
                                   errors.find(path + ":") != std::string::npos;
-            EXPECT_TRUE(now == once || now == optimize(once, OptimizeOptions{}) ||
+            EXPECT_TRUE(now == once || now == referenceOptimize(once, OptimizeOptions{}) ||
                         (now == bytes && reported))
                 << path << " holds " << now.size() << " bytes; against it optimized once, "
                 << firstDifference(once, now) << "\nerrors:\n"

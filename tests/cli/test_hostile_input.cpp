@@ -6,11 +6,15 @@
 #include "support/cli_tool.h"
 #include "support/escaped.h"
 #include "support/temp_folder.h"
+#include "support/throwaway_user.h"
 
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <random>
 #include <string>
+#include <sys/mount.h>
 #include <unistd.h>
 #include <vector>
 
@@ -162,6 +166,54 @@ TEST_F(HostileContent, PagesDeeperThanAPathCanNameAreOptimized) {
     EXPECT_EQ(deepBytes, optimizedPage);
     // The tree is deeper than the folder's own clean-up can reach.
     runProcess({"/bin/rm", "-rf", folder.path() + "/" + level});
+}
+
+// A file mounted over a page: the system renames nothing over a mount point, so the page's
+// new content fails at the very end, when the run moves it into place.
+class MountedOver {
+  public:
+    MountedOver(const std::string& file, const std::string& target) : target_(target) {
+        if (::mount(file.c_str(), target.c_str(), nullptr, MS_BIND, nullptr) == 0)
+            mounted_ = true;
+        else
+            error_ = std::strerror(errno);
+    }
+    ~MountedOver() {
+        if (mounted_)
+            ::umount2(target_.c_str(), MNT_DETACH);
+    }
+    MountedOver(const MountedOver&) = delete;
+    MountedOver& operator=(const MountedOver&) = delete;
+
+    bool mounted() const { return mounted_; }
+    const std::string& error() const { return error_; }
+
+  private:
+    std::string target_;
+    bool mounted_ = false;
+    std::string error_;
+};
+
+// The one failure of the run comes when the page's new content is moved into place, after
+// every check of the page has passed.
+TEST_F(HostileContent, APageThatCannotBeReplacedAtTheEndFailsTheRun) {
+    if (!isRoot())
+        GTEST_SKIP() << "needs root to mount a file over a page";
+    const TempFolder elsewhere;
+    const std::string mountedFile = elsewhere.write("mounted.htm", page);
+    const std::string held = folder.write("held.htm", "");
+    const std::string next = folder.write("next.htm", page);
+    const MountedOver mount(mountedFile, held);
+    ASSERT_TRUE(mount.mounted()) << "cannot mount " << mountedFile << " on " << held << ": "
+                                 << mount.error();
+
+    const ProcessResult result = runCliTool({"-q", folder.path()});
+
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.err, "brisklet-cli: " + held + ": " + std::strerror(EBUSY) + "\n");
+    EXPECT_EQ(readBytes(held), page);
+    EXPECT_EQ(readBytes(next), optimizedPage);
+    EXPECT_EQ(hiddenFolderNames(folder.path()), std::set<std::string>{});
 }
 
 TEST_F(HostileContent, UnclosedCommentAtTheStartKeepsTheRest) {

@@ -2,7 +2,7 @@
 // what the person who runs it means to, and every page keeps its owner, group, permissions,
 // ACL and extended attributes. Each test makes throw-away users, so it needs root.
 
-#include "optimizer/optimize.h"
+#include "reference/reference_optimizer.h"
 #include "support/cli_tool.h"
 #include "support/temp_folder.h"
 #include "support/throwaway_user.h"
@@ -15,7 +15,7 @@
 namespace {
 
 const std::string page = "  <p>text</p>  \n\n<!-- note -->\n<p>more</p>\n";
-const std::string optimizedPage = optimize(page, OptimizeOptions{});
+const std::string optimizedPage = referenceOptimize(page, OptimizeOptions{});
 
 std::string makeFolder(const std::string& path, mode_t mode, uid_t uid = 0, gid_t gid = 0) {
     ::mkdir(path.c_str(), 0700);
@@ -32,10 +32,27 @@ std::string writeOwned(const std::string& path, std::string_view bytes, mode_t m
     return path;
 }
 
-// The text a tool prints of a file's permissions or attributes, to compare before and after.
-std::string listing(const std::vector<std::string>& command) {
-    const ProcessResult result = runProcess(command);
-    return result.out;
+// What getfacl and getfattr print of a file's ACL and extended attributes, to compare
+// before and after. A listing that failed prints nothing, and two of them would compare
+// equal: each must succeed, and getfacl prints at least the owner's entries.
+struct Listing {
+    std::string acl;
+    std::string attributes;
+    bool operator==(const Listing&) const = default;
+};
+
+void listFile(const std::string& path, Listing* listing) {
+    const ProcessResult acl = runProcess({"/usr/bin/getfacl", "-n", path});
+    ASSERT_EQ(acl.exitCode, 0) << endOf({"getfacl", path}, acl) << "\n" << acl.err;
+    ASSERT_NE(acl.out.find("user::"), std::string::npos) << acl.out;
+    const ProcessResult attributes = runProcess({"/usr/bin/getfattr", "-d", path});
+    ASSERT_EQ(attributes.exitCode, 0) << endOf({"getfattr", path}, attributes) << "\n"
+                                      << attributes.err;
+    *listing = {acl.out, attributes.out};
+}
+
+void PrintTo(const Listing& listing, std::ostream* out) {
+    *out << "\n" << listing.acl << listing.attributes;
 }
 
 class TwoUsers : public testing::Test {
@@ -153,21 +170,27 @@ TEST_F(TwoUsers, AclsAndExtendedAttributesStayAsTheyWere) {
                 .exitCode != 0)
         GTEST_SKIP() << "the temporary folder's file system takes no ACLs or user attributes";
     ASSERT_EQ(runProcess({"/usr/bin/setfacl", "-d", "-m", user + ":rw", site}).exitCode, 0);
-    std::vector<std::string> before;
+    std::vector<Listing> before(3);
+    std::size_t i = 0;
     for (const std::string& path : {plain, withAcl, withAttribute})
-        before.push_back(listing({"/usr/bin/getfacl", "-n", path}) +
-                         listing({"/usr/bin/getfattr", "-d", path}));
+        ASSERT_NO_FATAL_FAILURE(listFile(path, &before[i++]));
+    // The listings show what was set, so that "the same after" means something.
+    EXPECT_NE(before[1].acl.find("user:" + std::to_string(reader.uid()) + ":r--"),
+              std::string::npos)
+        << before[1].acl;
+    EXPECT_NE(before[2].attributes.find("user.note=\"kept\""), std::string::npos)
+        << before[2].attributes;
 
     const ProcessResult result = runCliTool({"-q", site});
 
     EXPECT_EQ(result.exitCode, 0) << result.err;
-    std::size_t i = 0;
+    i = 0;
     for (const std::string& path : {plain, withAcl, withAttribute}) {
         SCOPED_TRACE(path);
         EXPECT_EQ(readBytes(path), optimizedPage);
-        EXPECT_EQ(listing({"/usr/bin/getfacl", "-n", path}) +
-                      listing({"/usr/bin/getfattr", "-d", path}),
-                  before[i++]);
+        Listing after;
+        ASSERT_NO_FATAL_FAILURE(listFile(path, &after));
+        EXPECT_EQ(after, before[i++]);
     }
     EXPECT_EQ(fileStatus(plain).st_mode & 07777, 0640u);
 }

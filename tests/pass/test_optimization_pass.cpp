@@ -3,6 +3,7 @@
 #include "pass/optimization_pass.h"
 #include "support/run_process.h"
 #include "support/temp_folder.h"
+#include "support/throwaway_user.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -205,13 +206,19 @@ TEST_F(OptimizationPass, GrowingHardLinkedFileIsWrittenWhole) {
 }
 
 TEST_F(OptimizationPass, WritableFileInAClosedFolderIsWrittenInPlace) {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root may create files in any folder";
+    // Root may create files in any folder: as root, the pass runs as a plain user.
+    const PlainUser user;
     const std::string path = folder.write("a.htm", page);
+    user.owns({folder.path(), path});
     ::chmod(folder.path().c_str(), 0555);
-    runOptimizationPass(list, path, {});
+    const ino_t inode = fileStatus(path).st_ino;
+    {
+        const auto acting = user.actAs();
+        runOptimizationPass(list, path, {});
+    }
     ::chmod(folder.path().c_str(), 0755);
     EXPECT_EQ(readBytes(path), optimizedPage);
+    EXPECT_EQ(fileStatus(path).st_ino, inode);
 }
 
 // A full disk, played by a file-size limit in a child process: the write fails after the

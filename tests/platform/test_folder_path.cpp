@@ -1,6 +1,7 @@
 #include "base/errors.h"
 #include "platform/folder_path.h"
 #include "support/temp_folder.h"
+#include "support/throwaway_user.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -37,10 +38,12 @@ TEST(FolderPath, AFolderThatCannotBeEnteredGivesTheErrorOfItsKind) {
     folder.write("file.htm", "x");
     EXPECT_EQ(enterError(folder.file("missing")), "Invalid filename");
     EXPECT_EQ(enterError(folder.file("file.htm")), "Invalid filename");
-    if (::geteuid() != 0) { // root may enter any folder
-        ::mkdir(folder.file("closed").c_str(), 0);
-        EXPECT_EQ(enterError(folder.file("closed")), "File access denied");
-    }
+    // Root may enter any folder: as root, a plain user tries.
+    const PlainUser user;
+    ::mkdir(folder.file("closed").c_str(), 0);
+    user.owns({folder.path(), folder.file("closed")});
+    const auto acting = user.actAs();
+    EXPECT_EQ(enterError(folder.file("closed")), "File access denied");
 }
 
 TEST(FolderPath, TheChainRunsFromTheRootDown) {

@@ -3,6 +3,7 @@
 #include "base/errors.h"
 #include "pass/optimization_pass.h"
 #include "support/small_file_system.h"
+#include "support/throwaway_user.h"
 
 #include <gtest/gtest.h>
 #include <cstdlib>
@@ -20,6 +21,11 @@ struct FullCase {
 };
 
 TEST(FullDisk, AGrowingPageFailsBeforeItIsTouched) {
+    // Root may mount, so as root a mount that fails is a broken machine: it fails the test
+    // rather than passing it unseen.
+    if (!isRoot())
+        GTEST_SKIP() << "needs root to mount a small tmpfs; run the tests as root to check a full "
+                        "disk";
     // On 1 MiB: a new file of twice the page does not fit; nor a journal of the old and the
     // new bytes (three times the page); nor, once such a journal fits, the room the grown
     // page needs beside it.
@@ -31,8 +37,8 @@ TEST(FullDisk, AGrowingPageFailsBeforeItIsTouched) {
     for (const FullCase& c : cases) {
         SCOPED_TRACE(c.name);
         SmallFileSystem disk(1024 * kib);
-        if (!disk.mounted())
-            GTEST_SKIP() << "needs root to mount a small tmpfs";
+        ASSERT_TRUE(disk.mounted())
+            << "cannot mount a tmpfs on " << disk.path() << ": " << disk.mountError();
         const std::string page(c.pageSize, '\n');
         const std::string path = disk.path() + "/page.htm";
         writeBytes(path, page);

@@ -60,10 +60,12 @@ class Pipe {
         ::dup2(output.writeEnd(), STDOUT_FILENO);
     if (error.writeEnd() >= 0)
         ::dup2(error.writeEnd(), STDERR_FILENO);
-    if (!setup.errorFile.empty()) {
-        const int fd =
-            ::open(setup.errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        if (fd < 0 || ::dup2(fd, STDERR_FILENO) < 0)
+    for (const auto& [file, stream] :
+         {std::pair{&setup.outputFile, STDOUT_FILENO}, {&setup.errorFile, STDERR_FILENO}}) {
+        if (file->empty())
+            continue;
+        const int fd = ::open(file->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd < 0 || ::dup2(fd, stream) < 0)
             ::_exit(126);
     }
     if (setup.beforeExec)
@@ -114,7 +116,7 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv, ProcessSetup se
     : inputBytes_(std::move(setup.input)) {
     const bool captured = setup.output == ChildOutput::Captured;
     Pipe input = Pipe::open();
-    Pipe output = captured ? Pipe::open() : Pipe();
+    Pipe output = captured && setup.outputFile.empty() ? Pipe::open() : Pipe();
     Pipe error = captured && setup.errorFile.empty() ? Pipe::open() : Pipe();
     // Made before the fork: a child of a process with other threads should only exec.
     std::vector<char*> arguments;

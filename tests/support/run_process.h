@@ -16,7 +16,8 @@ enum class ChildOutput {
 struct ProcessSetup {
     std::string input{}; // the child's standard input, closed after it (at once when empty)
     ChildOutput output = ChildOutput::Captured;
-    std::string errorFile{}; // when set, standard error is written to this file instead
+    std::string outputFile{}; // when set, standard output is written to this file instead
+    std::string errorFile{};  // when set, standard error is written to this file instead
     // Runs in the child before the program starts (limits, signal settings, another user).
     std::function<void()> beforeExec{};
 };

@@ -1,5 +1,7 @@
 #include "support/small_file_system.h"
 
+#include <cerrno>
+#include <cstring>
 #include <string>
 #include <sys/mount.h>
 #include <sys/statvfs.h>
@@ -7,6 +9,8 @@
 SmallFileSystem::SmallFileSystem(std::size_t bytes) {
     const std::string options = "size=" + std::to_string(bytes) + ",mode=0755";
     mounted_ = ::mount("brisklet-test", folder_.path().c_str(), "tmpfs", 0, options.c_str()) == 0;
+    if (!mounted_)
+        mountError_ = std::strerror(errno);
 }
 
 SmallFileSystem::~SmallFileSystem() {

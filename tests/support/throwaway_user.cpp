@@ -1,6 +1,7 @@
 #include "support/throwaway_user.h"
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <grp.h>
 #include <pwd.h>
@@ -17,6 +18,18 @@ int runQuietly(const std::vector<std::string>& argv) {
 std::string newUserName() {
     static std::atomic<int> count{0};
     return "brisklet-t" + std::to_string(::getpid()) + "-" + std::to_string(count++);
+}
+
+std::optional<std::string> environmentValue(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? std::optional<std::string>(value) : std::nullopt;
+}
+
+void restoreEnvironment(const char* name, const std::optional<std::string>& value) {
+    if (value)
+        ::setenv(name, value->c_str(), 1);
+    else
+        ::unsetenv(name);
 }
 
 } // namespace
@@ -49,6 +62,58 @@ ThrowawayUser::ThrowawayUser(const std::vector<const ThrowawayUser*>& alsoIn)
 ThrowawayUser::~ThrowawayUser() {
     runQuietly({"/bin/rm", "-rf", home_});
     runQuietly({"/usr/sbin/userdel", name_});
+}
+
+ActingAs::ActingAs(const ThrowawayUser& user)
+    : home_(environmentValue("HOME")), stateHome_(environmentValue("XDG_STATE_HOME")) {
+    const int count = ::getgroups(0, nullptr);
+    groups_.resize(static_cast<std::size_t>(count < 0 ? 0 : count));
+    if (::getresuid(&uids_[0], &uids_[1], &uids_[2]) != 0 ||
+        ::getresgid(&gids_[0], &gids_[1], &gids_[2]) != 0 || count < 0 ||
+        ::getgroups(count, groups_.data()) < 0)
+        throw std::runtime_error("cannot read the ids of this process");
+    // The real ids change too: access() checks them, not the effective ones. The groups and
+    // the gid go first, as a process that is no longer root cannot change them; root stays
+    // the saved uid, so that the destructor can come back.
+    const gid_t own[] = {user.gid()};
+    if (::setgroups(1, own) != 0 || ::setresgid(user.gid(), user.gid(), gids_[2]) != 0 ||
+        ::setresuid(user.uid(), user.uid(), uids_[2]) != 0) {
+        ::setresgid(gids_[0], gids_[1], gids_[2]);
+        ::setgroups(groups_.size(), groups_.data());
+        throw std::runtime_error("cannot act as " + user.name());
+    }
+    ::setenv("HOME", user.home().c_str(), 1);
+    ::unsetenv("XDG_STATE_HOME");
+}
+
+ActingAs::~ActingAs() {
+    restoreEnvironment("HOME", home_);
+    restoreEnvironment("XDG_STATE_HOME", stateHome_);
+    // A process left as another user would fail every later test for no fault of its own
+    // and could remove no throw-away user.
+    if (::setresuid(uids_[0], uids_[1], uids_[2]) != 0 ||
+        ::setresgid(gids_[0], gids_[1], gids_[2]) != 0 ||
+        ::setgroups(groups_.size(), groups_.data()) != 0) {
+        std::perror("cannot act as root again");
+        std::abort();
+    }
+}
+
+PlainUser::PlainUser() {
+    if (isRoot())
+        user_.emplace();
+}
+
+void PlainUser::owns(std::initializer_list<std::string> paths) const {
+    if (user_)
+        for (const std::string& path : paths)
+            giveTo(path, user_->uid(), user_->gid());
+}
+
+std::optional<ActingAs> PlainUser::actAs() const {
+    if (!user_)
+        return std::nullopt;
+    return std::optional<ActingAs>(std::in_place, *user_);
 }
 
 void giveTo(const std::string& path, uid_t uid, gid_t gid) {

@@ -2,6 +2,8 @@
 
 #include "support/run_process.h"
 
+#include <initializer_list>
+#include <optional>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -31,6 +33,41 @@ class ThrowawayUser {
 };
 
 bool isRoot();
+
+// While it lives, this process acts as the user: the user's real and effective uid and gid,
+// the user's groups and home (HOME, no XDG_STATE_HOME), so that root meets the permissions
+// a plain user meets. Only root can take one on: root stays the saved uid, and the
+// destructor gives everything back.
+class ActingAs {
+  public:
+    explicit ActingAs(const ThrowawayUser& user);
+    ~ActingAs();
+    ActingAs(const ActingAs&) = delete;
+    ActingAs& operator=(const ActingAs&) = delete;
+
+  private:
+    uid_t uids_[3]; // real, effective, saved
+    gid_t gids_[3];
+    std::vector<gid_t> groups_;
+    std::optional<std::string> home_;
+    std::optional<std::string> stateHome_;
+};
+
+// The user for a check that root's rights would pass (a folder that root may read or
+// write all the same): when the tests run as root, a throw-away user that the check acts
+// as; otherwise the tests' own user, and there is nothing to do.
+class PlainUser {
+  public:
+    PlainUser();
+
+    // Gives the paths to the user, so that their permission bits are the user's own.
+    void owns(std::initializer_list<std::string> paths) const;
+    // While the result lives, this process acts as the user.
+    std::optional<ActingAs> actAs() const;
+
+  private:
+    std::optional<ThrowawayUser> user_;
+};
 
 // Gives path to the user and group.
 void giveTo(const std::string& path, uid_t uid, gid_t gid);

@@ -1,4 +1,5 @@
 #include "support/temp_folder.h"
+#include "support/throwaway_user.h"
 #include "ui/directory_list_box.h"
 #include "ui/drive_combo_box.h"
 #include "ui/file_list_box.h"
@@ -147,15 +148,19 @@ class TestFolderList : public QObject {
     }
 
     void aFolderThatCannotBeReadLeavesEverything() {
-        if (::geteuid() == 0)
-            QSKIP("root reads every folder");
+        // Root reads every folder: as root, the window opens it as a plain user.
+        const PlainUser user;
+        user.owns({folder->path(), folder->file("Beta")});
         ::chmod(folder->file("Beta").c_str(), 0300);
         const Shown before = shown(*form);
         SeenBox box;
         closeNextMessageBox(&box);
         form->DLBox->setCurrentItem(form->DLBox->findItems("Beta", Qt::MatchExactly).front());
         form->DLBox->setFocus();
-        QTest::keyClick(form->DLBox, Qt::Key_Return);
+        {
+            const auto acting = user.actAs();
+            QTest::keyClick(form->DLBox, Qt::Key_Return);
+        }
         QCOMPARE(box.text, QStringLiteral("File access denied."));
         QCOMPARE(shown(*form), before);
     }
