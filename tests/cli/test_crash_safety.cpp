@@ -259,8 +259,9 @@ TEST_P(KilledRuns, LeaveOldOrOptimizedBytesAndTheNextRunCleansUp) {
     // place, would prove nothing. (The exact moments of a write in place, the mix among them,
     // are killed one by one in test_adversary.)
     EXPECT_GT(killedMidRun, 0);
-    if (c.hardLinked)
+    if (c.hardLinked) {
         EXPECT_GT(journaled_, 0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

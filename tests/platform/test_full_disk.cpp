@@ -65,8 +65,9 @@ TEST(FullDisk, AGrowingPageFailsBeforeItIsTouched) {
         ::unsetenv("XDG_STATE_HOME");
         EXPECT_TRUE(readBytes(path) == page) << "the page was touched";
         EXPECT_EQ(folderNames(disk.path()), names);
-        if (c.hardLinked)
+        if (c.hardLinked) {
             EXPECT_TRUE(folderNames(disk.path() + "/state/brisklet").empty());
+        }
         EXPECT_EQ(disk.freeBytes(), freeBefore);
     }
 }
