@@ -43,21 +43,6 @@ std::string optimized(const std::string& bytes) {
     return referenceOptimize(bytes, OptimizeOptions{});
 }
 
-std::string makeFolder(const std::string& path, mode_t mode, uid_t uid = 0, gid_t gid = 0) {
-    ::mkdir(path.c_str(), 0700);
-    giveTo(path, uid, gid);
-    ::chmod(path.c_str(), mode);
-    return path;
-}
-
-std::string writeOwned(const std::string& path, std::string_view bytes, mode_t mode, uid_t uid,
-                       gid_t gid) {
-    writeBytes(path, bytes);
-    giveTo(path, uid, gid);
-    ::chmod(path.c_str(), mode);
-    return path;
-}
-
 // A link made by the user (root when there is none).
 void linkAs(const std::string& target, const std::string& link, const ThrowawayUser* owner) {
     if (::symlink(target.c_str(), link.c_str()) != 0)

@@ -17,21 +17,6 @@ namespace {
 const std::string page = "  <p>text</p>  \n\n<!-- note -->\n<p>more</p>\n";
 const std::string optimizedPage = referenceOptimize(page, OptimizeOptions{});
 
-std::string makeFolder(const std::string& path, mode_t mode, uid_t uid = 0, gid_t gid = 0) {
-    ::mkdir(path.c_str(), 0700);
-    giveTo(path, uid, gid);
-    ::chmod(path.c_str(), mode);
-    return path;
-}
-
-std::string writeOwned(const std::string& path, std::string_view bytes, mode_t mode, uid_t uid,
-                       gid_t gid) {
-    writeBytes(path, bytes);
-    giveTo(path, uid, gid);
-    ::chmod(path.c_str(), mode);
-    return path;
-}
-
 // What getfacl and getfattr print of a file's ACL and extended attributes, to compare
 // before and after. A listing that failed prints nothing, and two of them would compare
 // equal: each must succeed, and getfacl prints at least the owner's entries.

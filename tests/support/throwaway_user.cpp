@@ -1,5 +1,7 @@
 #include "support/throwaway_user.h"
 
+#include "support/temp_folder.h"
+
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -131,4 +133,19 @@ ProcessResult runCliToolAs(const ThrowawayUser& user, const std::vector<std::str
                           ::setenv("HOME", user.home().c_str(), 1);
                           ::unsetenv("XDG_STATE_HOME");
                       }});
+}
+
+std::string makeFolder(const std::string& path, mode_t mode, uid_t uid, gid_t gid) {
+    ::mkdir(path.c_str(), 0700);
+    giveTo(path, uid, gid);
+    ::chmod(path.c_str(), mode);
+    return path;
+}
+
+std::string writeOwned(const std::string& path, std::string_view bytes, mode_t mode, uid_t uid,
+                       gid_t gid) {
+    writeBytes(path, bytes);
+    giveTo(path, uid, gid);
+    ::chmod(path.c_str(), mode);
+    return path;
 }

@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <sys/types.h>
 #include <vector>
 
@@ -71,6 +72,11 @@ class PlainUser {
 
 // Gives path to the user and group.
 void giveTo(const std::string& path, uid_t uid, gid_t gid);
+
+// Makes a folder, or writes a file, with the owner and the permissions given; gives path.
+std::string makeFolder(const std::string& path, mode_t mode, uid_t uid = 0, gid_t gid = 0);
+std::string writeOwned(const std::string& path, std::string_view bytes, mode_t mode, uid_t uid,
+                       gid_t gid);
 
 // The command-line tool of this build, run as the user (with the user's groups and home).
 ProcessResult runCliToolAs(const ThrowawayUser& user, const std::vector<std::string>& arguments);
