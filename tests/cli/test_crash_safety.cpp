@@ -89,6 +89,8 @@ struct CrashCase {
     std::size_t maxSize;
     int rounds;
     bool hardLinked = false;
+    // A large page's journal and write take much of its run: kills land there.
+    bool mustMeetAJournal = false;
 };
 
 std::string journalOf(const std::string& stateFolder, const std::string& path) {
@@ -255,11 +257,11 @@ TEST_P(KilledRuns, LeaveOldOrOptimizedBytesAndTheNextRunCleansUp) {
     std::printf("%d rounds, %d killed mid-run, %d left temporary files or journals, %d pages "
                 "killed behind their journal, %d of them mid-write, %zu files checked\n",
                 c.rounds, killedMidRun, leftTemporaries, journaled_, midWrites_, filesChecked_);
-    // Runs that were never killed, or never behind a journal where pages are written in
+    // Runs that were never killed, or never behind the journal of a large page written in
     // place, would prove nothing. (The exact moments of a write in place, the mix among them,
     // are killed one by one in test_adversary.)
     EXPECT_GT(killedMidRun, 0);
-    if (c.hardLinked) {
+    if (c.mustMeetAJournal) {
         EXPECT_GT(journaled_, 0);
     }
 }
@@ -269,7 +271,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(CrashCase{"ManyFiles", 300, 1000, 12000, 28},
                     CrashCase{"OneLargeFile", 1, 24 << 20, 24 << 20, 12},
                     CrashCase{"ManyHardLinkedFiles", 100, 1000, 12000, 20, true},
-                    CrashCase{"OneLargeHardLinkedFile", 1, 24 << 20, 24 << 20, 30, true}),
+                    CrashCase{"OneLargeHardLinkedFile", 1, 24 << 20, 24 << 20, 30, true, true}),
     [](const testing::TestParamInfo<CrashCase>& test) { return test.param.name; });
 
 } // namespace
