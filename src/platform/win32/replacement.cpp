@@ -1,7 +1,7 @@
 #include "platform/win32/replacement.h"
 
-#include "base/errors.h"
-#include "platform/win32/cause_text.h"
+#include "platform/shared/leftover_names.h"
+#include "platform/win32/utf16.h"
 
 namespace {
 
@@ -12,6 +12,23 @@ bool replaceIsUnsupported(DWORD failure) {
            failure == ERROR_INVALID_FUNCTION || failure == ERROR_UNABLE_TO_MOVE_REPLACEMENT;
 }
 
+} // namespace
+
+bool createTemporaryFile(const std::wstring& folder, TemporaryFile& temporary) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temporary.name = folder + toUtf16(newTemporaryName());
+        temporary.handle =
+            UniqueHandle(CreateFileW(temporary.name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                     FILE_ATTRIBUTE_HIDDEN, nullptr));
+        if (temporary.handle)
+            return true;
+        if (GetLastError() != ERROR_FILE_EXISTS)
+            break;
+    }
+    temporary.name.clear();
+    return false;
+}
+
 bool putInPlace(const std::wstring& temporary, const std::wstring& page) {
     if (ReplaceFileW(page.c_str(), temporary.c_str(), nullptr,
                      REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS, nullptr,
@@ -20,34 +37,4 @@ bool putInPlace(const std::wstring& temporary, const std::wstring& page) {
     return replaceIsUnsupported(GetLastError()) &&
            MoveFileExW(temporary.c_str(), page.c_str(),
                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-}
-
-} // namespace
-
-void completeReplacement(Replacement& replacement) {
-    PageFile& page = replacement.page;
-    if (replacement.temporary.empty()) {
-        page.handle.reset();
-        return;
-    }
-    if (!isUnchangedSinceRead(page)) {
-        abandonReplacement(replacement);
-        throw EFCreateError(page.path, changedMeanwhile);
-    }
-    replacement.temporaryHandle.reset();
-    page.handle.reset();
-    if (!putInPlace(replacement.temporary, page.file)) {
-        const DWORD failure = GetLastError();
-        abandonReplacement(replacement);
-        throw EFCreateError(page.path, win32CauseText(failure));
-    }
-    replacement.temporary.clear();
-}
-
-void abandonReplacement(Replacement& replacement) {
-    if (replacement.temporary.empty())
-        return;
-    replacement.temporaryHandle.reset();
-    DeleteFileW(replacement.temporary.c_str());
-    replacement.temporary.clear();
 }
