@@ -50,9 +50,10 @@ FolderEntries entriesOf(const Folder& folder) {
 }
 
 // The folder at the end of a walk, named by where it really lies: the links on the way
-// were checked, and must not be read again.
-OpenFolder heldAtEnd(std::string path, Reached reached) {
-    std::wstring where = finalPath(reached.object.get());
+// were checked, and must not be read again. (Wine cannot tell where a folder past MAX_PATH
+// lies: a path without links is taken as it is.)
+OpenFolder heldAtEnd(std::string path, const std::wstring& longPath, Reached reached) {
+    std::wstring where = reached.throughLink ? finalPath(reached.object.get()) : longPath;
     if (where.empty())
         throw folderError(GetLastError(), path);
     return heldFolder(std::move(path), std::move(where), std::move(reached.object));
@@ -63,7 +64,7 @@ OpenFolder openLongFolder(const std::string& path, const std::wstring& longForm)
         Reached reached = walkPath(longForm);
         if (!isFolder(reached.status))
             throw folderError(ERROR_DIRECTORY, path);
-        return heldAtEnd(path, std::move(reached));
+        return heldAtEnd(path, longForm, std::move(reached));
     } catch (const WalkError& error) {
         if (error.refusal() != nullptr)
             throw EInOutError::withCode(ERROR_PATH_NOT_FOUND, path, error.refusal());
@@ -149,7 +150,7 @@ RunTarget openRunTarget(const std::string& path) {
         const std::wstring longPath = longPathForm(path);
         Reached reached = walkPath(longPath);
         if (isFolder(reached.status))
-            return {heldAtEnd(path, std::move(reached)), {}};
+            return {heldAtEnd(path, longPath, std::move(reached)), {}};
         return pageTarget(path, longPath);
     } catch (const std::system_error& error) {
         throw EFOpenError(path, win32CauseText(static_cast<unsigned long>(error.code().value())));

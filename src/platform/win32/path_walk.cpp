@@ -86,6 +86,7 @@ Reached walkPath(const std::wstring& longPath) {
             throw WalkError(0, isFolder(targetStatus) ? foreignFolderLink : foreignFileLink);
         reached.way.push_back(std::exchange(reached.object, std::move(target)));
         reached.status = targetStatus;
+        reached.throughLink = true;
     }
     if (longPath.ends_with(L'\\') && longPath.size() > rootEnd && !isFolder(reached.status))
         throw WalkError(ERROR_DIRECTORY);

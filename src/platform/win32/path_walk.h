@@ -30,6 +30,7 @@ struct Reached {
     std::vector<UniqueHandle> way; // the steps before the last, links themselves included
     UniqueHandle object;           // what the path leads to: a link's target
     FileStatus status;
+    bool throughLink = false; // the path itself no longer names where the object lies
 };
 
 // Walks the long form of a path (longPathForm) one name at a time from its root. Each

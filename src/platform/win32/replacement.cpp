@@ -12,6 +12,16 @@ bool replaceIsUnsupported(DWORD failure) {
            failure == ERROR_INVALID_FUNCTION || failure == ERROR_UNABLE_TO_MOVE_REPLACEMENT;
 }
 
+// The attributes a file's owner sets; a file with none of them is a normal one.
+bool takeAttributes(HANDLE file, DWORD attributes) {
+    constexpr DWORD settable = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                               FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+    FILE_BASIC_INFO basic{}; // times left at 0 stay as they are
+    basic.FileAttributes =
+        (attributes & settable) != 0 ? attributes & settable : FILE_ATTRIBUTE_NORMAL;
+    return SetFileInformationByHandle(file, FileBasicInfo, &basic, sizeof basic);
+}
+
 } // namespace
 
 bool createTemporaryFile(const std::wstring& folder, TemporaryFile& temporary) {
@@ -29,12 +39,18 @@ bool createTemporaryFile(const std::wstring& folder, TemporaryFile& temporary) {
     return false;
 }
 
-bool putInPlace(const std::wstring& temporary, const std::wstring& page) {
-    if (ReplaceFileW(page.c_str(), temporary.c_str(), nullptr,
+// ReplaceFileW gives the page's attributes to its new content on Windows, but neither Wine's
+// nor a rename does: the new content would stay hidden as its temporary file was.
+bool putInPlace(TemporaryFile& temporary, PageFile& page) {
+    if (!takeAttributes(temporary.handle.get(), page.status.attributes))
+        return false;
+    temporary.handle.reset();
+    page.handle.reset();
+    if (ReplaceFileW(page.file.c_str(), temporary.name.c_str(), nullptr,
                      REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS, nullptr,
                      nullptr))
         return true;
     return replaceIsUnsupported(GetLastError()) &&
-           MoveFileExW(temporary.c_str(), page.c_str(),
+           MoveFileExW(temporary.name.c_str(), page.file.c_str(),
                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
 }

@@ -17,9 +17,9 @@ struct TemporaryFile {
 // GetLastError set, when it cannot.
 bool createTemporaryFile(const std::wstring& folder, TemporaryFile& temporary);
 
-// Puts the temporary file in the page's place (both full names in the long form), keeping
-// the page's attributes and ACL. Gives false, with GetLastError set, when it cannot.
-bool putInPlace(const std::wstring& temporary, const std::wstring& page);
+// Puts the temporary file in the page's place with the page's attributes and ACL, letting
+// go of both files' handles first. Gives false, with GetLastError set, when it cannot.
+bool putInPlace(TemporaryFile& temporary, PageFile& page);
 
 // A page's new content, written whole and flushed to a temporary file beside it, waiting to
 // take the page's place. A page whose content stays as it was has no temporary file: it

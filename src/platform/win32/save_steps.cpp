@@ -119,7 +119,6 @@ void abandonReplacement(Replacement& replacement) {
     temporary.name.clear();
 }
 
-// ReplaceFileW opens both files itself, so neither may be held open here any more.
 void completeReplacement(Replacement& replacement, Flush) {
     PageFile& page = replacement.page;
     TemporaryFile& temporary = replacement.temporary;
@@ -131,9 +130,7 @@ void completeReplacement(Replacement& replacement, Flush) {
         abandonReplacement(replacement);
         throw EFCreateError(page.path, changedMeanwhile);
     }
-    temporary.handle.reset();
-    page.handle.reset();
-    if (!putInPlace(temporary.name, page.file)) {
+    if (!putInPlace(temporary, page)) {
         const DWORD failure = GetLastError();
         abandonReplacement(replacement);
         throw EFCreateError(page.path, win32CauseText(failure));
