@@ -84,7 +84,9 @@ TEST_F(HeldFolder, ASubfolderIsAFolderOfItsOwn) {
     ASSERT_NE(zed, nullptr);
     EXPECT_EQ(folderPath(*zed), path("Zed"));
     Names notOnes{"b.htm", "gone"};
-    if (makeLink(file("zlink"), file("Zed")))
+    if (CreateSymbolicLinkW(file("zlink").c_str(), file("Zed").c_str(),
+                            SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE |
+                                SYMBOLIC_LINK_FLAG_DIRECTORY))
         notOnes.push_back("zlink");
     for (const std::string& notOne : notOnes)
         EXPECT_EQ(openSubfolder(*held, notOne), nullptr) << notOne;

@@ -72,6 +72,15 @@ OpenFolder openLongFolder(const std::string& path, const std::wstring& longForm)
     }
 }
 
+// A link, a junction, or any other reparse point is no folder of its own to go down into.
+// Wine follows a link of its file system even when asked not to, and tells it for one only
+// by its name.
+bool isReparsePoint(const FileStatus& held, const std::wstring& name) {
+    const DWORD named = GetFileAttributesW(name.c_str());
+    return (held.attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ||
+           (named != INVALID_FILE_ATTRIBUTES && (named & FILE_ATTRIBUTE_REPARSE_POINT) != 0);
+}
+
 // The folder part of a path as the caller gave it, for messages.
 std::string folderPart(const std::string& path) {
     const std::size_t cut = path.find_last_of("\\/");
@@ -121,7 +130,7 @@ OpenFolder openSubfolder(const Folder& folder, const std::string& name) {
     const std::optional<FileStatus> status = statusOf(handle.get());
     if (!status)
         throw folderError(GetLastError(), path);
-    if (!isFolder(*status) || isLink(*status))
+    if (!isFolder(*status) || isReparsePoint(*status, longForm))
         return nullptr;
     return heldFolder(path, std::move(longForm), std::move(handle));
 }
