@@ -4,41 +4,41 @@
 #include "other_owner.h"
 #include "platform/folder.h"
 #include "platform/leftover_cleanup.h"
+#include "platform/page_file.h"
+#include "platform/page_save.h"
+#include "platform/save_batch.h"
 #include "platform/shared/leftover_names.h"
 #include "scratch_folder.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
-#include <windows.h>
 
 namespace {
-
-namespace fs = std::filesystem;
 
 TEST(LeftoverCleanup, TakesOnlyTheUsersOwnTemporaryFilesThatNobodyHolds) {
     ScratchFolder folder;
     const auto file = [&](const std::string& name) { return folder.path() / utf8Name(name); };
     const std::string left = newTemporaryName();
-    const std::string live = newTemporaryName();
     const std::string others = newTemporaryName(); // a user's of its own where it can be
-
     const std::string journal = journalName(1, 2);
-    for (const std::string& name :
-         {left, live, others, journal, std::string(".brisklet-short.tmp"), std::string("a.htm")})
+    std::vector<std::string> kept{journal, ".brisklet-short.tmp", "a.htm"};
+    for (const std::string& name : {left, others, journal, kept[1]})
         writeBytes(file(name), "x");
-    const bool given = giveToAnotherOwner(file(others));
-    // A save under way holds its temporary file open to nobody else.
-    const HANDLE holder =
-        CreateFileW(file(live).c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    writeBytes(file("a.htm"), " <p> \r\n");
+    if (giveToAnotherOwner(file(others)))
+        kept.push_back(others);
+    // A save under way: its temporary file waits for the commit.
+    SaveBatch saves;
+    OpenPage page = openPage(utf8Path(file("a.htm")), &saves);
+    readPage(*page);
+    savePage(std::move(page), "<p>\r\n", saves);
 
     cleanUpAfterKilledRuns(*openFolder(utf8Path(folder.path())));
-    CloseHandle(holder);
+    saves.commit();
 
-    std::vector<std::string> kept{live, journal, ".brisklet-short.tmp", "a.htm"};
-    if (given)
-        kept.push_back(others);
     std::sort(kept.begin(), kept.end());
     EXPECT_EQ(namesIn(folder.path()), kept);
+    EXPECT_EQ(readBytes(file("a.htm")), "<p>\r\n");
 }
 
 } // namespace
