@@ -3,7 +3,6 @@
 #include "platform/win32/unique_handle.h"
 
 #include <aclapi.h>
-#include <memory>
 #include <vector>
 
 namespace {
