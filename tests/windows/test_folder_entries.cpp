@@ -1,4 +1,5 @@
 #include "platform/win32/folder_entries.h"
+#include "platform/win32/long_path.h"
 #include "scratch_folder.h"
 
 #include <algorithm>
@@ -44,7 +45,7 @@ class FolderEntriesTest : public testing::Test {
 };
 
 TEST_F(FolderEntriesTest, VisibleFilesAndSubfoldersInUtf8) {
-    const FolderEntries entries = readFolderEntries(utf8Path(folder.path()));
+    const FolderEntries entries = readFolderEntries(longPathForm(utf8Path(folder.path())));
     EXPECT_EQ(sorted(entries.files),
               (Names{"A.html", "b.htm", "c.txt", "readonly.htm", "страница.htm"}));
     EXPECT_EQ(sorted(entries.subfolders), (Names{"Zed", "sub.htm", "папка"}));
@@ -54,12 +55,14 @@ TEST_F(FolderEntriesTest, FolderNamedWithTrailingSeparatorOrSlashes) {
     std::string slashed = utf8Path(folder.path()) + "/";
     std::replace(slashed.begin(), slashed.end(), '\\', '/');
     for (const std::string& name : {utf8Path(folder.path()) + "\\", slashed})
-        EXPECT_EQ(sorted(readFolderEntries(name).subfolders), (Names{"Zed", "sub.htm", "папка"}))
+        EXPECT_EQ(sorted(readFolderEntries(longPathForm(name)).subfolders),
+                  (Names{"Zed", "sub.htm", "папка"}))
             << name;
 }
 
 TEST_F(FolderEntriesTest, EmptyFolderHasNoEntries) {
-    const FolderEntries entries = readFolderEntries(utf8Path(folder.path()) + "\\Zed");
+    const FolderEntries entries =
+        readFolderEntries(longPathForm(utf8Path(folder.path()) + "\\Zed"));
     EXPECT_TRUE(entries.files.empty());
     EXPECT_TRUE(entries.subfolders.empty());
 }
@@ -78,7 +81,7 @@ TEST_F(FolderEntriesTest, FolderPastMaxPath) {
     CloseHandle(created);
     const std::string plain = utf8Path(deep.substr(4));
     ASSERT_GT(plain.size(), std::size_t{MAX_PATH});
-    EXPECT_EQ(readFolderEntries(plain).files, (Names{"page.htm"}));
+    EXPECT_EQ(readFolderEntries(longPathForm(plain)).files, (Names{"page.htm"}));
 }
 
 // Windows makes a link only for an administrator or in developer mode, and Wine not at all.
@@ -92,7 +95,7 @@ TEST_F(FolderEntriesTest, LinksAreFollowedAndDanglingOnesLeftOut) {
         GetFileAttributesW(file("link.htm").c_str()) != INVALID_FILE_ATTRIBUTES;
     if (!made)
         GTEST_SKIP() << "this system makes no symbolic links";
-    const FolderEntries entries = readFolderEntries(utf8Path(folder.path()));
+    const FolderEntries entries = readFolderEntries(longPathForm(utf8Path(folder.path())));
     EXPECT_EQ(sorted(entries.files),
               (Names{"A.html", "b.htm", "c.txt", "link.htm", "readonly.htm", "страница.htm"}));
     EXPECT_EQ(sorted(entries.subfolders), (Names{"Zed", "sub.htm", "to-zed", "папка"}));
@@ -111,7 +114,7 @@ TEST_F(FolderEntriesTest, FolderThatCannotBeReadThrowsItsCode) {
     };
     for (const Case& c : cases) {
         try {
-            readFolderEntries(c.path);
+            readFolderEntries(longPathForm(c.path));
             ADD_FAILURE() << c.path << ": no error";
         } catch (const std::system_error& error) {
             EXPECT_NE(std::find(c.codes.begin(), c.codes.end(), error.code().value()),

@@ -1,6 +1,9 @@
 // The Win32 save of a page: whole or not at all, hard links kept, the read-only attribute
 // and other programs' writers respected, a killed write in place completed by the next pass.
 #include "base/errors.h"
+#include "file_bytes.h"
+#include "local_app_data.h"
+#include "other_owner.h"
 #include "platform/page_file.h"
 #include "platform/page_save.h"
 #include "platform/save_batch.h"
@@ -8,10 +11,8 @@
 #include "platform/win32/page_file.h"
 #include "scratch_folder.h"
 
-#include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <iterator>
+#include <iostream>
 #include <windows.h>
 
 namespace {
@@ -20,23 +21,6 @@ namespace fs = std::filesystem;
 
 const std::string oldBytes = " <p> \r\n\r\n x \r\n</p>\r\n";
 const std::string newBytes = "<p>\r\nx\r\n</p>\r\n";
-
-std::string readBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeBytes(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::vector<std::string> namesIn(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
-        names.push_back(utf8Path(entry.path().filename()));
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 DWORD linksOf(const fs::path& path) {
     const HANDLE file = CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ, nullptr,
@@ -59,14 +43,18 @@ class PageSave : public testing::Test {
         saves.commit();
     }
 
+    ScratchLocalAppData localAppData;
     ScratchFolder folder;
     fs::path page = folder.path() / L"page.htm";
 };
 
+// The temporary file is hidden while it waits; the page that it becomes must not be, or
+// the next run's listing would pass it over.
 TEST_F(PageSave, ThePageGetsItsNewContentAndNothingIsLeftBeside) {
     save(newBytes);
     EXPECT_EQ(readBytes(page), newBytes);
     EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"page.htm"});
+    EXPECT_EQ(GetFileAttributesW(page.c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u);
 }
 
 TEST_F(PageSave, AHardLinkedPageIsWrittenInPlaceForAllItsNames) {
@@ -77,6 +65,50 @@ TEST_F(PageSave, AHardLinkedPageIsWrittenInPlaceForAllItsNames) {
     EXPECT_EQ(readBytes(other), newBytes);
     EXPECT_EQ(linksOf(page), 2u);
     EXPECT_EQ(namesIn(folder.path()), (std::vector<std::string>{"other.htm", "page.htm"}));
+    EXPECT_EQ(namesIn(localAppData.stateFolder()), std::vector<std::string>{});
+}
+
+// The journal of a write in place goes only where nobody else has a say: without such a
+// state folder the page is refused, and nothing is written anywhere.
+TEST_F(PageSave, AWriteInPlaceWithoutAPrivateStateFolderIsRefused) {
+    ASSERT_TRUE(CreateHardLinkW((folder.path() / L"other.htm").c_str(), page.c_str(), nullptr));
+    const std::wstring relative = L"AppData\\Local";
+    struct Case {
+        const char* what;
+        const wchar_t* localAppData;
+        bool (*prepare)(const fs::path& stateFolder);
+    };
+    const Case cases[] = {
+        {"no LOCALAPPDATA", nullptr, nullptr},
+        {"a relative LOCALAPPDATA", relative.c_str(), nullptr},
+        {"a file in its place", localAppData.path().c_str(),
+         [](const fs::path& state) {
+             writeBytes(state, "x");
+             return true;
+         }},
+        {"another's folder", localAppData.path().c_str(),
+         [](const fs::path& state) {
+             return fs::create_directory(state) && giveToAnotherOwner(state);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::error_code ignored;
+        fs::remove(localAppData.stateFolder(), ignored);
+        ScratchLocalAppData::set(c.localAppData);
+        if (c.prepare && !c.prepare(localAppData.stateFolder())) {
+            std::cout << c.what << ": not made on this system\n";
+            continue;
+        }
+        try {
+            save(newBytes);
+            ADD_FAILURE() << "written";
+        } catch (const EFCreateError& error) {
+            EXPECT_EQ(error.cause(), noStateFolder);
+        }
+        EXPECT_EQ(readBytes(page), oldBytes);
+        EXPECT_EQ(namesIn(folder.path()), (std::vector<std::string>{"other.htm", "page.htm"}));
+    }
 }
 
 TEST_F(PageSave, AReadOnlyPageIsRefusedAndKeepsItsContent) {
@@ -110,15 +142,18 @@ TEST_F(PageSave, AWriteInPlaceCutShortIsCompletedByTheNextPass) {
     {
         OpenPage opened = openPage(utf8Path(page), nullptr);
         readPage(*opened);
-        Journal::keep(*opened, oldBytes, newBytes); // left behind, as by a kill
+        JournalStore journals;
+        journals.begin(utf8Path(page), opened->identity(), oldBytes, newBytes)
+            .keep(); // left behind, as by a kill
     }
     writeBytes(page, newBytes.substr(0, 5) + oldBytes.substr(5));
     SaveBatch saves;
     OpenPage opened = openPage(utf8Path(page), &saves);
-    completeInterruptedWrite(*opened, saves);
+    settleInterruptedWrite(*opened, saves, Settling::Complete);
     EXPECT_EQ(readPage(*opened), newBytes);
     opened.reset();
     EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"page.htm"});
+    EXPECT_EQ(namesIn(localAppData.stateFolder()), std::vector<std::string>{});
 }
 
 } // namespace

@@ -18,6 +18,22 @@ std::int64_t ticksOf(const FILETIME& time) {
 
 } // namespace
 
+bool isLinkTag(DWORD reparseTag) {
+    return reparseTag == IO_REPARSE_TAG_SYMLINK || reparseTag == IO_REPARSE_TAG_MOUNT_POINT;
+}
+
+bool isLink(const FileStatus& status) {
+    return (status.attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 && isLinkTag(status.reparseTag);
+}
+
+bool isFolder(const FileStatus& status) {
+    return (status.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+bool isPlainFile(const FileStatus& status) {
+    return !isFolder(status) && (status.attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0;
+}
+
 DWORD attributesOf(const std::string& path) {
     try {
         return GetFileAttributesW(longPathForm(path).c_str());
@@ -30,8 +46,10 @@ DWORD attributesOf(const std::string& path) {
 std::optional<FileStatus> statusOf(HANDLE file) {
     BY_HANDLE_FILE_INFORMATION information{};
     FILE_BASIC_INFO basic{};
+    FILE_ATTRIBUTE_TAG_INFO tag{};
     if (!GetFileInformationByHandle(file, &information) ||
-        !GetFileInformationByHandleEx(file, FileBasicInfo, &basic, sizeof basic))
+        !GetFileInformationByHandleEx(file, FileBasicInfo, &basic, sizeof basic) ||
+        !GetFileInformationByHandleEx(file, FileAttributeTagInfo, &tag, sizeof tag))
         return std::nullopt;
     FileStatus status;
     status.identity.volume = information.dwVolumeSerialNumber;
@@ -43,5 +61,7 @@ std::optional<FileStatus> statusOf(HANDLE file) {
     status.identity.changed = fileTime(basic.ChangeTime.QuadPart);
     status.links = information.nNumberOfLinks;
     status.attributes = information.dwFileAttributes;
+    if ((tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
+        status.reparseTag = tag.ReparseTag;
     return status;
 }

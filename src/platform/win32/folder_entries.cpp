@@ -1,7 +1,7 @@
 #include "platform/win32/folder_entries.h"
 
+#include "platform/win32/file_status.h"
 #include "platform/win32/last_error.h"
-#include "platform/win32/long_path.h"
 #include "platform/win32/utf16.h"
 
 #include <memory>
@@ -29,12 +29,10 @@ bool isHidden(const WIN32_FIND_DATAW& entry) {
     return (entry.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN) != 0 || entry.cFileName[0] == L'.';
 }
 
-// Other reparse points (OneDrive's placeholders, deduplicated files) are files and
-// folders to their user and keep the attributes the listing gives.
+// Other reparse points keep the attributes the listing gives.
 bool isLink(const WIN32_FIND_DATAW& entry) {
     return (entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 &&
-           (entry.dwReserved0 == IO_REPARSE_TAG_SYMLINK ||
-            entry.dwReserved0 == IO_REPARSE_TAG_MOUNT_POINT);
+           isLinkTag(entry.dwReserved0);
 }
 
 // The attributes of what a link leads to, none when it leads nowhere. Opening it for its
@@ -65,7 +63,7 @@ std::wstring withSeparator(std::wstring folder) {
 
 class FolderReader {
   public:
-    explicit FolderReader(std::string_view folder) : folder_(withSeparator(longPathForm(folder))) {}
+    explicit FolderReader(const std::wstring& folder) : folder_(withSeparator(folder)) {}
 
     FolderEntries read() {
         WIN32_FIND_DATAW entry{};
@@ -111,6 +109,20 @@ class FolderReader {
 
 } // namespace
 
-FolderEntries readFolderEntries(std::string_view folder) {
+FolderEntries readFolderEntries(const std::wstring& folder) {
     return FolderReader(folder).read();
+}
+
+std::vector<std::string> namesMatching(const std::wstring& folder, const wchar_t* pattern) {
+    std::vector<std::string> names;
+    WIN32_FIND_DATAW entry{};
+    const Search search(orNull(FindFirstFileExW((folder + pattern).c_str(), FindExInfoBasic, &entry,
+                                                FindExSearchNameMatch, nullptr, 0)));
+    if (!search)
+        return names;
+    do
+        if (std::optional<std::string> name = utf8Name(entry.cFileName))
+            names.push_back(std::move(*name));
+    while (FindNextFileW(search.get(), &entry));
+    return names;
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 #include <vector>
 
 // What a folder holds, by the rules of the Linux listing: names in UTF-8, without the
@@ -11,8 +10,14 @@ struct FolderEntries {
     std::vector<std::string> subfolders; // links and junctions to folders included
 };
 
-// Hidden entries are left out: those with the hidden attribute and, as on Linux, those
-// whose name starts with "."; so are links that lead nowhere and the rare names that UTF-8
-// cannot hold (a lone surrogate), which could not be opened again by their UTF-8 name.
+// The folder is named by its long form (longPathForm). Hidden entries are left out: those
+// with the hidden attribute and, as on Linux, those whose name starts with "."; so are links
+// that lead nowhere and the rare names that UTF-8 cannot hold (a lone surrogate), which
+// could not be opened again by their UTF-8 name.
 // Throws std::system_error with the Win32 code when the folder cannot be read.
-FolderEntries readFolderEntries(std::string_view folder);
+FolderEntries readFolderEntries(const std::wstring& folder);
+
+// The names in the folder (its long form, ending in "\") that the system's wildcard pattern
+// matches, hidden ones included, in UTF-8; none when the folder cannot be read. For the
+// program's own hidden files.
+std::vector<std::string> namesMatching(const std::wstring& folder, const wchar_t* pattern);

@@ -1,113 +1,109 @@
 #include "platform/win32/journal.h"
 
 #include "base/errors.h"
-#include "platform/save_batch.h"
-#include "platform/shared/journal_format.h"
+#include "platform/page_save.h"
 #include "platform/shared/leftover_names.h"
 #include "platform/win32/cause_text.h"
+#include "platform/win32/delete_on_close.h"
+#include "platform/win32/file_status.h"
+#include "platform/win32/folder_entries.h"
+#include "platform/win32/folder_handle.h"
+#include "platform/win32/read_from_start.h"
+#include "platform/win32/state_folder.h"
 #include "platform/win32/utf16.h"
+#include "platform/win32/write_all.h"
 
-#include <optional>
+#include <initializer_list>
 
 namespace {
 
-std::wstring journalOf(const PageFile& page) {
-    return page.folder + toUtf16(journalName(page.identity().volume, page.identity().file));
-}
-
-// A journal nobody holds: a save under way keeps its own open to nobody else.
-UniqueHandle openLeftOver(const std::wstring& journal) {
-    return UniqueHandle(CreateFileW(journal.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr));
-}
-
-std::optional<JournalContent> readJournal(HANDLE journal) {
-    LARGE_INTEGER size{};
-    if (!GetFileSizeEx(journal, &size) || size.QuadPart <= 0)
+std::optional<JournalContent> readJournal(HANDLE file, const FileStatus& status) {
+    if (status.identity.size <= 0)
         return std::nullopt;
-    std::string bytes(static_cast<std::size_t>(size.QuadPart), '\0');
-    std::size_t got = 0;
-    while (got < bytes.size()) {
-        DWORD read = 0;
-        const auto want = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - got, 1u << 30));
-        if (!ReadFile(journal, bytes.data() + got, want, &read, nullptr) || read == 0)
-            return std::nullopt;
-        got += read;
+    try {
+        return readJournalContent(readFromStart(
+            file, static_cast<std::size_t>(status.identity.size), {}, NulBytes::Kept));
+    } catch (const Exception&) {
+        return std::nullopt;
     }
-    return readJournalContent(bytes);
 }
 
-// Writes the journal's new bytes over a page that a killed write left partly written; a
-// page that another program has written since keeps its content.
-void replay(PageFile& page, const JournalContent& journal) {
-    const std::string now = rereadPage(page);
-    if (now == journal.newBytes || !isPartlyWritten(now, journal.oldBytes, journal.newBytes))
-        return;
-    page.handle.reset();
-    {
-        const UniqueHandle writer = openForWriting(page);
-        if (!overwriteWhole(writer.get(), journal.newBytes))
-            throw EWriteError(page.path, win32CauseText(GetLastError()));
-    }
-    reopenForReading(page);
+bool writeJournal(HANDLE file, const FileIdentity& page, const std::string& path,
+                  std::string_view oldBytes, std::string_view newBytes) {
+    const std::string start = journalStart(page.volume, page.file, path, oldBytes, newBytes);
+    for (const std::string_view part : {std::string_view(start), oldBytes, newBytes})
+        if (!writeAll(file, part))
+            return false;
+    return FlushFileBuffers(file);
 }
 
 } // namespace
 
-Journal Journal::keep(const PageFile& page, std::string_view oldBytes, std::string_view newBytes) {
-    Journal journal;
-    journal.name_ = journalOf(page);
-    journal.handle_ = UniqueHandle(CreateFileW(journal.name_.c_str(), GENERIC_WRITE, 0, nullptr,
-                                               CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr));
-    if (!journal.handle_) {
+JournalStore::Journal::Journal(UniqueHandle file) : file_(std::move(file)) {}
+
+JournalStore::Journal::~Journal() {
+    discard();
+}
+
+void JournalStore::Journal::discard() {
+    if (file_)
+        deleteOnClose(file_.get());
+    file_.reset();
+}
+
+void JournalStore::Journal::keep() {
+    file_.reset();
+}
+
+JournalStore::Journal JournalStore::begin(const std::string& path, const FileIdentity& file,
+                                          std::string_view oldBytes, std::string_view newBytes) {
+    const OpenFolder folder = openStateFolder(StateFolder::Created);
+    if (!folder)
+        throw EFCreateError(path, noStateFolder);
+    const std::wstring name = folder->longForm + toUtf16(journalName(file.volume, file.file));
+    UniqueHandle journal(CreateFileW(name.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
+                                     FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!journal) {
         const DWORD failure = GetLastError();
         if (failure == ERROR_FILE_EXISTS || failure == ERROR_SHARING_VIOLATION)
-            throw EFCreateError(page.path, "another save of it is under way");
-        throw EWriteError(page.path, "its journal: " + win32CauseText(failure));
+            throw EFCreateError(path, saveUnderWay);
+        throw EWriteError(path, "its journal: " + win32CauseText(failure));
     }
-    if (!journal.write(page, oldBytes, newBytes)) {
+    if (!writeJournal(journal.get(), file, path, oldBytes, newBytes)) {
         const DWORD failure = GetLastError();
-        journal.discard();
-        throw EWriteError(page.path, win32CauseText(failure));
+        deleteOnClose(journal.get());
+        throw EWriteError(path, win32CauseText(failure));
     }
-    return journal;
+    return Journal(std::move(journal));
 }
 
-bool Journal::write(const PageFile& page, std::string_view oldBytes, std::string_view newBytes) {
-    const std::string start =
-        journalStart(page.identity().volume, page.identity().file,
-                     toUtf8(page.file.substr(page.folder.size())), oldBytes, newBytes);
-    return writeAll(handle_.get(), start) && writeAll(handle_.get(), oldBytes) &&
-           writeAll(handle_.get(), newBytes) && FlushFileBuffers(handle_.get());
-}
-
-void Journal::discard() {
-    handle_.reset();
-    DeleteFileW(name_.c_str());
-}
-
-void completeInterruptedWrite(PageFile& page, SaveBatch&) {
-    const std::wstring name = journalOf(page);
-    UniqueHandle journal = openLeftOver(name);
-    if (!journal)
-        return;
-    const std::optional<JournalContent> content = readJournal(journal.get());
-    if (content && content->volume == page.identity().volume &&
-        content->file == page.identity().file)
-        replay(page, *content); // a failure keeps the journal for a later run
-    journal.reset();
-    DeleteFileW(name.c_str());
-}
-
-std::string pageOfLeftOverJournal(const std::wstring& journal) {
-    UniqueHandle handle = openLeftOver(journal);
-    if (!handle)
-        return {};
-    const std::optional<JournalContent> content = readJournal(handle.get());
-    handle.reset();
-    if (!content) {
-        DeleteFileW(journal.c_str());
-        return {};
+std::optional<JournalStore::LeftOver> JournalStore::leftOverOf(const FileIdentity& file) {
+    if (!listed_) {
+        listed_ = true;
+        folder_ = openStateFolder(StateFolder::Existing);
+        if (folder_)
+            for (std::string& name : namesMatching(folder_->longForm, L".brisklet-*.journal"))
+                if (isJournalFileName(name))
+                    names_.insert(std::move(name));
     }
-    return content->name;
+    const std::string name = journalName(file.volume, file.file);
+    if (names_.count(name) == 0)
+        return std::nullopt;
+    // Shared with nobody: a save under way holds its journal so.
+    UniqueHandle journal(CreateFileW((folder_->longForm + toUtf16(name)).c_str(),
+                                     GENERIC_READ | DELETE, 0, nullptr, OPEN_EXISTING,
+                                     FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    const std::optional<FileStatus> status = journal ? statusOf(journal.get()) : std::nullopt;
+    if (!status || !isPlainFile(*status))
+        return std::nullopt;
+    std::optional<JournalContent> content = readJournal(journal.get(), *status);
+    if (content && (content->volume != file.volume || content->file != file.file))
+        content.reset();
+    return LeftOver{name, std::move(journal), std::move(content)};
+}
+
+void JournalStore::remove(LeftOver& journal) {
+    deleteOnClose(journal.file.get());
+    journal.file.reset();
+    names_.erase(journal.name);
 }

@@ -1,35 +1,61 @@
 #pragma once
 
-#include "platform/win32/page_file.h"
+#include "platform/file_identity.h"
+#include "platform/folder.h"
+#include "platform/shared/journal_format.h"
+#include "platform/win32/unique_handle.h"
 
+#include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
-// The journal of a write in place: the page's old and new bytes and which file they belong
-// to, flushed to disk beside the page before the page is touched. While the write runs the
-// journal is open to nobody else; one that can be opened belongs to a run that was killed
-// in the middle, and the next run over the page completes the write from it first.
-class Journal {
+// The journals of writes in place, in the running user's state folder (see state_folder.h)
+// and nowhere else: a journal is the page's old and new bytes and which file they belong
+// to, flushed to disk before the page is touched, under a name made of the file's volume
+// and number, so that a later run finds it whatever name it reaches the page by. While its
+// write runs, a journal is open to nobody else; one that can be opened so was left by a
+// killed run.
+class JournalStore {
   public:
-    // Throws EWriteError, or EFCreateError when another journal of the page is in the way.
-    static Journal keep(const PageFile& page, std::string_view oldBytes, std::string_view newBytes);
+    // The journal of a write in place under way; it removes itself unless kept.
+    class Journal {
+      public:
+        explicit Journal(UniqueHandle file);
+        Journal(Journal&&) = default;
+        ~Journal();
+        // Removes the journal once the page holds its whole new content, or its old one.
+        void discard();
+        // Leaves the journal for the next run (the page's old bytes could not go back).
+        void keep();
 
-    // Removes the journal once the page holds its whole new content, or its old one again.
-    void discard();
+      private:
+        UniqueHandle file_; // shared with nobody, with the right to remove it
+    };
+
+    // A journal that a killed run left, taken by this run: content is empty when the kill
+    // came before the journal was whole (its page was then never touched).
+    struct LeftOver {
+        std::string name;
+        UniqueHandle file;
+        std::optional<JournalContent> content;
+    };
+
+    // Writes and flushes the journal of a write in place of the page (path names it in
+    // messages). A disk too full for it fails here, before the page is touched.
+    // Throws EFCreateError when the user has no private state folder or another save of the
+    // page is under way, EWriteError when the journal cannot be written.
+    Journal begin(const std::string& path, const FileIdentity& file, std::string_view oldBytes,
+                  std::string_view newBytes);
+
+    // The journal that a killed run left for the file, when there is one that nobody holds.
+    // The state folder is read once per run, not once per page.
+    std::optional<LeftOver> leftOverOf(const FileIdentity& file);
+
+    void remove(LeftOver& journal);
 
   private:
-    Journal() = default;
-    bool write(const PageFile& page, std::string_view oldBytes, std::string_view newBytes);
-
-    std::wstring name_;
-    UniqueHandle handle_;
+    bool listed_ = false;
+    OpenFolder folder_;
+    std::set<std::string> names_;
 };
-
-// A folder's own journals are found beside their pages; Windows keeps no state folder for
-// pages whose folder takes no new files (such a page is not written in place).
-class StateFolderJournals {};
-
-// The name of the page that the left-over journal (a full name, long form) belongs to, or
-// empty when it is in use or was never finished (it is then removed: its page was not
-// touched).
-std::string pageOfLeftOverJournal(const std::wstring& journal);

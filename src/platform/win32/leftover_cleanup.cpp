@@ -1,57 +1,30 @@
-#include "platform/file_access.h"
-#include "platform/shared/left_over_write.h"
-#include "platform/shared/leftover_names.h"
-#include "platform/win32/journal.h"
-#include "platform/win32/long_path.h"
-#include "platform/win32/utf16.h"
+#include "platform/leftover_cleanup.h"
 
-#include <system_error>
-#include <vector>
+#include "platform/shared/leftover_names.h"
+#include "platform/win32/delete_on_close.h"
+#include "platform/win32/file_owner.h"
+#include "platform/win32/file_status.h"
+#include "platform/win32/folder_entries.h"
+#include "platform/win32/folder_handle.h"
+#include "platform/win32/utf16.h"
 
 namespace {
 
-// The names of the save's hidden files in the folder; none when it cannot be read.
-std::vector<std::wstring> leftoversIn(const std::wstring& folder) {
-    std::vector<std::wstring> names;
-    WIN32_FIND_DATAW entry{};
-    const HANDLE search = FindFirstFileExW((folder + L".brisklet-*").c_str(), FindExInfoBasic,
-                                           &entry, FindExSearchNameMatch, nullptr, 0);
-    if (search == INVALID_HANDLE_VALUE)
-        return names;
-    do {
-        try {
-            const std::string name = toUtf8(entry.cFileName);
-            if (isTemporaryFileName(name) || isJournalFileName(name))
-                names.push_back(folder + entry.cFileName);
-        } catch (const std::system_error&) {
-        }
-    } while (FindNextFileW(search, &entry));
-    FindClose(search);
-    return names;
-}
-
-// A temporary file that a save under way holds is opened by nobody else; one that opens
-// was left by a killed run, and goes when it is closed.
-void removeTemporaryFile(const std::wstring& name) {
-    const UniqueHandle file(CreateFileW(name.c_str(), DELETE, 0, nullptr, OPEN_EXISTING,
-                                        FILE_FLAG_DELETE_ON_CLOSE, nullptr));
+// A save under way holds its temporary file open to nobody else, so one that opens with no
+// sharing was left by a killed run. Only the running user's own are taken.
+void removeIfLeftOver(const std::wstring& name) {
+    const UniqueHandle file(CreateFileW(name.c_str(), DELETE | READ_CONTROL | FILE_READ_ATTRIBUTES,
+                                        0, nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT,
+                                        nullptr));
+    const std::optional<FileStatus> status = file ? statusOf(file.get()) : std::nullopt;
+    if (status && isPlainFile(*status) && isOwnedBySelf(file.get()))
+        deleteOnClose(file.get());
 }
 
 } // namespace
 
-void cleanUpAfterKilledRuns(const std::string& folder) {
-    std::wstring longFolder;
-    try {
-        longFolder = longPathForm(folder);
-    } catch (const std::system_error&) {
-        return;
-    }
-    if (!longFolder.ends_with(L'\\'))
-        longFolder += L'\\';
-    for (const std::wstring& name : leftoversIn(longFolder)) {
-        if (isTemporaryFileName(toUtf8(name.substr(longFolder.size()))))
-            removeTemporaryFile(name);
-        else if (const std::string page = pageOfLeftOverJournal(name); !page.empty())
-            completeLeftOverWrite(folder, page);
-    }
+void cleanUpAfterKilledRuns(const Folder& folder) {
+    for (const std::string& name : namesMatching(folder.longForm, L".brisklet-*.tmp"))
+        if (isTemporaryFileName(name))
+            removeIfLeftOver(folder.longForm + toUtf16(name));
 }

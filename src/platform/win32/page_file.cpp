@@ -1,138 +1,114 @@
 #include "platform/win32/page_file.h"
 
 #include "base/errors.h"
-#include "base/nul_bytes.h"
 #include "platform/save_batch.h"
 #include "platform/win32/cause_text.h"
-#include "platform/win32/long_path.h"
-
-#include <aclapi.h>
-#include <algorithm>
-#include <system_error>
+#include "platform/win32/file_owner.h"
+#include "platform/win32/final_path.h"
+#include "platform/win32/folder_handle.h"
+#include "platform/win32/path_walk.h"
+#include "platform/win32/read_from_start.h"
+#include "platform/win32/utf16.h"
 
 namespace {
-
-// Pieces small enough that a NUL byte (a sparse file of gigabytes, a binary) is met before
-// much is read.
-constexpr DWORD pieceSize = DWORD{8} << 20;
 
 std::string lastCause() {
     return win32CauseText(GetLastError());
 }
 
-// The long form of a path; one that cannot have one (not UTF-8, empty) cannot be opened.
-std::wstring longName(const std::string& path) {
-    try {
-        return longPathForm(path);
-    } catch (const std::system_error& error) {
-        throw EFOpenError(path, win32CauseText(static_cast<unsigned long>(error.code().value())));
-    }
+bool isGone(DWORD failure) {
+    return failure == ERROR_FILE_NOT_FOUND || failure == ERROR_PATH_NOT_FOUND;
 }
 
-struct SecurityDescriptor {
-    PSECURITY_DESCRIPTOR descriptor = nullptr;
-    ~SecurityDescriptor() { LocalFree(descriptor); }
-};
-
-bool haveOneOwner(HANDLE a, HANDLE b) {
-    PSID ownerA = nullptr;
-    PSID ownerB = nullptr;
-    SecurityDescriptor da;
-    SecurityDescriptor db;
-    return GetSecurityInfo(a, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &ownerA, nullptr, nullptr,
-                           nullptr, &da.descriptor) == ERROR_SUCCESS &&
-           GetSecurityInfo(b, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &ownerB, nullptr, nullptr,
-                           nullptr, &db.descriptor) == ERROR_SUCCESS &&
-           EqualSid(ownerA, ownerB);
+// Read sharing only: other programs may read the page while the run holds it, not write it.
+UniqueHandle openForReading(const std::wstring& name, DWORD flags) {
+    return UniqueHandle(CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | flags, nullptr));
 }
 
-// A symbolic link is followed only when it belongs to the owner of the file it leads to,
-// so that nobody can turn a run against a file of the user's by a link of their own.
-void refuseForeignLink(const std::string& path, const std::wstring& name) {
-    constexpr DWORD everyone = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-    const UniqueHandle link(CreateFileW(
-        name.c_str(), READ_CONTROL | FILE_READ_ATTRIBUTES, everyone, nullptr, OPEN_EXISTING,
-        FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    const std::optional<FileStatus> status = link ? statusOf(link.get()) : std::nullopt;
-    if (!status || (status->attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0)
-        return; // no link, or the open that follows reports the page
-    const UniqueHandle target(CreateFileW(name.c_str(), READ_CONTROL, everyone, nullptr,
-                                          OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    if (target && !haveOneOwner(link.get(), target.get()))
-        throw EFCreateError(path, "a link leads to a file of another owner");
-}
-
-// The file's own full name, which a save replaces: for a link, the file it leads to.
-std::wstring finalName(const PageFile& page) {
-    std::wstring name(MAX_PATH, L'\0');
-    DWORD length = 0;
-    while ((length = GetFinalPathNameByHandleW(
-                page.handle.get(), name.data(), static_cast<DWORD>(name.size()),
-                FILE_NAME_NORMALIZED | VOLUME_NAME_DOS)) >= name.size())
-        name.resize(length);
-    if (length == 0)
-        throw EFOpenError(page.path, lastCause());
-    name.resize(length);
-    return name;
-}
-
-UniqueHandle openForReading(const std::string& path, const std::wstring& name) {
-    UniqueHandle handle(CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!handle && GetLastError() == ERROR_SHARING_VIOLATION)
+[[noreturn]] void refuseOpen(const std::string& path, DWORD failure) {
+    if (failure == ERROR_SHARING_VIOLATION)
         throw EFOpenError(path, "another program is writing it");
-    if (!handle)
-        throw EFOpenError(path, lastCause());
-    return handle;
+    throw EFOpenError(path, win32CauseText(failure));
 }
 
-FileStatus statusOrThrow(const PageFile& page) {
-    const std::optional<FileStatus> status = statusOf(page.handle.get());
+FileStatus statusOrThrow(const std::string& path, HANDLE file) {
+    const std::optional<FileStatus> status = statusOf(file);
     if (!status)
-        throw EReadError(page.path, lastCause());
+        throw EFOpenError(path, lastCause());
     return *status;
 }
 
-std::string readFromStart(const PageFile& page, bool refuseNul) {
-    LARGE_INTEGER start{};
-    if (!SetFilePointerEx(page.handle.get(), start, nullptr, FILE_BEGIN))
-        throw EReadError(page.path, lastCause());
-    const auto expected = static_cast<std::size_t>(page.status.identity.size);
-    std::string bytes(expected, '\0');
-    std::size_t got = 0;
-    while (got < expected) {
-        const auto want = static_cast<DWORD>(std::min<std::size_t>(expected - got, pieceSize));
-        DWORD read = 0;
-        if (!ReadFile(page.handle.get(), bytes.data() + got, want, &read, nullptr))
-            throw EReadError(page.path, lastCause());
-        if (read == 0)
-            break; // shorter than its status said: the caller tells a change
-        if (refuseNul)
-            refuseNulBytes({bytes.data() + got, read}, page.path);
-        got += read;
+// A link is followed only when its owner owns the file it leads to, so that nobody can turn
+// a run against a file of the user's by a link of their own. The link and its target are
+// held while the target is opened by the link's name, and what is opened must be the
+// target that was checked. Gives false when the link leads nowhere.
+bool openLinkedFile(PageFile& page, const std::wstring& name, HANDLE link) {
+    const UniqueHandle target = holdObject(name, 0);
+    if (!target && isGone(GetLastError()))
+        return false;
+    if (!target)
+        refuseOpen(page.path, GetLastError());
+    const FileStatus targetStatus = statusOrThrow(page.path, target.get());
+    if (!haveOneOwner(link, target.get()))
+        throw EFCreateError(page.path,
+                            isFolder(targetStatus) ? foreignFolderLink : foreignFileLink);
+    page.handle = openForReading(name, 0);
+    if (!page.handle)
+        refuseOpen(page.path, GetLastError());
+    page.status = statusOrThrow(page.path, page.handle.get());
+    if (!page.identity().isSameFile(targetStatus.identity))
+        throw EFOpenError(page.path, changedMeanwhile);
+    page.file = finalPath(page.handle.get());
+    if (page.file.empty())
+        throw EFOpenError(page.path, lastCause());
+    page.folder = page.file.substr(0, page.file.rfind(L'\\') + 1);
+    return true;
+}
+
+// Opens the page's file from its folder, the name itself first, so that a link is seen for
+// what it is; gives false when its name is not there.
+bool findFile(PageFile& page, const PageLocation& where) {
+    const Folder& folder = *where.folder;
+    const std::wstring name = folder.longForm + toUtf16(where.name);
+    UniqueHandle opened = openForReading(name, FILE_FLAG_OPEN_REPARSE_POINT);
+    if (!opened && isGone(GetLastError()))
+        return false;
+    if (!opened)
+        refuseOpen(page.path, GetLastError());
+    FileStatus status = statusOrThrow(page.path, opened.get());
+    if (isLink(status))
+        return openLinkedFile(page, name, opened.get());
+    if ((status.attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+        // Another kind of reparse point (a cloud placeholder, a deduplicated file) gives its
+        // content only when opened through the system's handling of it.
+        const FileIdentity seen = status.identity;
+        opened = openForReading(name, 0);
+        if (!opened)
+            refuseOpen(page.path, GetLastError());
+        status = statusOrThrow(page.path, opened.get());
+        if (!status.identity.isSameFile(seen))
+            throw EFOpenError(page.path, changedMeanwhile);
     }
-    bytes.resize(got);
-    return bytes;
+    page.handle = std::move(opened);
+    page.status = status;
+    page.file = name;
+    page.folder = folder.longForm;
+    return true;
 }
 
 } // namespace
 
-OpenPage openPage(const std::string& path, SaveBatch* saves) {
+OpenPage openPageIfPresent(const PageLocation& where, SaveBatch* saves) {
     OpenPage opened(new PageFile);
     PageFile& page = *opened;
-    page.path = path;
-    const std::wstring name = longName(path);
-    refuseForeignLink(path, name);
-    page.handle = openForReading(path, name);
-    page.status = statusOrThrow(page);
-    if ((page.status.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
-        throw EFOpenError(path);
-    page.file = finalName(page);
-    page.folder = page.file.substr(0, page.file.rfind(L'\\') + 1);
+    page.path = where.path;
+    if (!findFile(page, where))
+        return nullptr;
     if (saves != nullptr && saves->isWaiting(page.identity())) {
-        page.handle.reset();
+        opened.reset();
         saves->commit();
-        return openPage(path, saves);
+        return openPageIfPresent(where, saves);
     }
     return opened;
 }
@@ -141,61 +117,19 @@ OpenPage openPage(const std::string& path, SaveBatch* saves) {
 // status after the read must be the one before it, and its size what was read.
 std::string readPage(PageFile& page) {
     const FileIdentity opened = page.identity();
-    std::string bytes = readFromStart(page, true);
-    page.status = statusOrThrow(page);
+    std::string bytes = readFromStart(page.handle.get(), static_cast<std::size_t>(opened.size),
+                                      page.path, NulBytes::Refused);
+    const std::optional<FileStatus> status = statusOf(page.handle.get());
+    if (!status)
+        throw EReadError(page.path, lastCause());
+    page.status = *status;
     if (!opened.isUnchanged(page.identity()) ||
-        bytes.size() != static_cast<std::size_t>(page.status.identity.size))
+        bytes.size() != static_cast<std::size_t>(page.identity().size))
         throw EFCreateError(page.path, changedMeanwhile);
     return bytes;
 }
 
 std::string rereadPage(const PageFile& page) {
-    return readFromStart(page, false);
-}
-
-void reopenForReading(PageFile& page) {
-    page.handle = openForReading(page.path, page.file);
-    page.status = statusOrThrow(page);
-}
-
-bool isUnchangedSinceRead(const PageFile& page) {
-    const std::optional<FileStatus> now = statusOf(page.handle.get());
-    const UniqueHandle named(CreateFileW(page.file.c_str(), FILE_READ_ATTRIBUTES,
-                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                         nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS,
-                                         nullptr));
-    const std::optional<FileStatus> underName = named ? statusOf(named.get()) : std::nullopt;
-    return now && underName && page.identity().isUnchanged(now->identity) &&
-           page.identity().isSameFile(underName->identity);
-}
-
-UniqueHandle openForWriting(const PageFile& page) {
-    UniqueHandle writer(CreateFileW(page.file.c_str(), GENERIC_READ | GENERIC_WRITE,
-                                    FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
-    if (!writer && GetLastError() == ERROR_SHARING_VIOLATION)
-        throw EFCreateError(page.path, "another program has it open");
-    if (!writer)
-        throw EFCreateError(page.path, lastCause());
-    const std::optional<FileStatus> status = statusOf(writer.get());
-    if (!status || !page.identity().isUnchanged(status->identity))
-        throw EFCreateError(page.path, changedMeanwhile);
-    return writer;
-}
-
-bool writeAll(HANDLE file, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const auto piece = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), pieceSize));
-        DWORD written = 0;
-        if (!WriteFile(file, bytes.data(), piece, &written, nullptr))
-            return false;
-        bytes.remove_prefix(written);
-    }
-    return true;
-}
-
-bool overwriteWhole(HANDLE file, std::string_view bytes) {
-    LARGE_INTEGER start{};
-    if (!SetFilePointerEx(file, start, nullptr, FILE_BEGIN))
-        return false;
-    return writeAll(file, bytes) && SetEndOfFile(file) && FlushFileBuffers(file);
+    return readFromStart(page.handle.get(), static_cast<std::size_t>(page.identity().size),
+                         page.path, NulBytes::Kept);
 }

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "platform/file_identity.h"
 #include "platform/page_file.h"
 #include "platform/win32/file_status.h"
 #include "platform/win32/unique_handle.h"
 
 #include <string>
-#include <string_view>
 
 struct PageFile {
     std::string path;    // as the caller gave it, for the messages
@@ -19,23 +19,7 @@ struct PageFile {
 // Reads the page again from its start, as many bytes as its status says.
 std::string rereadPage(const PageFile& page);
 
-// Whether the page is still the file that was read, as it was read, under its name.
-bool isUnchangedSinceRead(const PageFile& page);
-
-// Opens the page's file for reading again, with read sharing only, after a write of its
-// own, and takes its status. Throws EFOpenError, or EReadError when the status cannot be
-// taken.
-void reopenForReading(PageFile& page);
-
-// Opens the page's file for writing, other programs still let read it; the read handle
-// must have been let go. Throws EFCreateError when it cannot be opened or is no longer the
-// file that was read.
-UniqueHandle openForWriting(const PageFile& page);
-
-// Writes all the bytes at the file's position. Gives false, with GetLastError set, when a
-// write fails.
-bool writeAll(HANDLE file, std::string_view bytes);
-
-// Makes bytes the whole content of the open file and flushes it to disk.
-// Gives false, with GetLastError set, when a write fails.
-bool overwriteWhole(HANDLE file, std::string_view bytes);
+// The page's file open for writing its content in place; other programs may still read it.
+struct PageWriter {
+    UniqueHandle handle;
+};

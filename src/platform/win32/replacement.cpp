@@ -1,7 +1,7 @@
 #include "platform/win32/replacement.h"
 
-#include "base/errors.h"
-#include "platform/win32/cause_text.h"
+#include "platform/shared/leftover_names.h"
+#include "platform/win32/utf16.h"
 
 namespace {
 
@@ -12,42 +12,45 @@ bool replaceIsUnsupported(DWORD failure) {
            failure == ERROR_INVALID_FUNCTION || failure == ERROR_UNABLE_TO_MOVE_REPLACEMENT;
 }
 
-bool putInPlace(const std::wstring& temporary, const std::wstring& page) {
-    if (ReplaceFileW(page.c_str(), temporary.c_str(), nullptr,
-                     REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS, nullptr,
-                     nullptr))
-        return true;
-    return replaceIsUnsupported(GetLastError()) &&
-           MoveFileExW(temporary.c_str(), page.c_str(),
-                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+// The attributes a file's owner sets; a file with none of them is a normal one.
+bool takeAttributes(HANDLE file, DWORD attributes) {
+    constexpr DWORD settable = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                               FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+    FILE_BASIC_INFO basic{}; // times left at 0 stay as they are
+    basic.FileAttributes =
+        (attributes & settable) != 0 ? attributes & settable : FILE_ATTRIBUTE_NORMAL;
+    return SetFileInformationByHandle(file, FileBasicInfo, &basic, sizeof basic);
 }
 
 } // namespace
 
-void completeReplacement(Replacement& replacement) {
-    PageFile& page = replacement.page;
-    if (replacement.temporary.empty()) {
-        page.handle.reset();
-        return;
+bool createTemporaryFile(const std::wstring& folder, TemporaryFile& temporary) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temporary.name = folder + toUtf16(newTemporaryName());
+        temporary.handle =
+            UniqueHandle(CreateFileW(temporary.name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                     FILE_ATTRIBUTE_HIDDEN, nullptr));
+        if (temporary.handle)
+            return true;
+        if (GetLastError() != ERROR_FILE_EXISTS)
+            break;
     }
-    if (!isUnchangedSinceRead(page)) {
-        abandonReplacement(replacement);
-        throw EFCreateError(page.path, changedMeanwhile);
-    }
-    replacement.temporaryHandle.reset();
-    page.handle.reset();
-    if (!putInPlace(replacement.temporary, page.file)) {
-        const DWORD failure = GetLastError();
-        abandonReplacement(replacement);
-        throw EFCreateError(page.path, win32CauseText(failure));
-    }
-    replacement.temporary.clear();
+    temporary.name.clear();
+    return false;
 }
 
-void abandonReplacement(Replacement& replacement) {
-    if (replacement.temporary.empty())
-        return;
-    replacement.temporaryHandle.reset();
-    DeleteFileW(replacement.temporary.c_str());
-    replacement.temporary.clear();
+// ReplaceFileW gives the page's attributes to its new content on Windows, but neither Wine's
+// nor a rename does: the new content would stay hidden as its temporary file was.
+bool putInPlace(TemporaryFile& temporary, PageFile& page) {
+    if (!takeAttributes(temporary.handle.get(), page.status.attributes))
+        return false;
+    temporary.handle.reset();
+    page.handle.reset();
+    if (ReplaceFileW(page.file.c_str(), temporary.name.c_str(), nullptr,
+                     REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS, nullptr,
+                     nullptr))
+        return true;
+    return replaceIsUnsupported(GetLastError()) &&
+           MoveFileExW(temporary.name.c_str(), page.file.c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
 }

@@ -1,26 +1,31 @@
 #pragma once
 
 #include "platform/win32/page_file.h"
+#include "platform/win32/unique_handle.h"
 
 #include <functional>
 #include <string>
 
-// A page's new content, written whole and flushed to a hidden temporary file beside it,
-// waiting to take the page's place. The temporary file is held open to nobody else until
-// then, so that no clean-up takes it for a killed run's. A page whose content stays as it
-// was has no temporary file: it only waits for its turn.
-struct Replacement {
-    PageFile page;
-    std::wstring temporary;
-    UniqueHandle temporaryHandle;
-    std::function<void()> whenInPlace; // runs once the new content has taken its place
+// A hidden file in a page's folder, held open to nobody else from its creation until it
+// takes the page's place, so that no clean-up takes a live one for a killed run's.
+struct TemporaryFile {
+    UniqueHandle handle;
+    std::wstring name; // its full name in the long form; empty when there is none
 };
 
-// Checks that the page is still the file that was read, unchanged, and puts the temporary
-// file in its place: ReplaceFileW keeps the page's attributes, ACL and identity. On any
-// failure the temporary file is removed and the page keeps its content.
-// Throws EFCreateError when the page changed meanwhile or the replacement fails.
-void completeReplacement(Replacement& replacement);
+// Creates a temporary file in the folder (its long form, ending in "\"). Gives false, with
+// GetLastError set, when it cannot.
+bool createTemporaryFile(const std::wstring& folder, TemporaryFile& temporary);
 
-// Removes the temporary file of a replacement that will not be completed.
-void abandonReplacement(Replacement& replacement);
+// Puts the temporary file in the page's place with the page's attributes and ACL, letting
+// go of both files' handles first. Gives false, with GetLastError set, when it cannot.
+bool putInPlace(TemporaryFile& temporary, PageFile& page);
+
+// A page's new content, written whole and flushed to a temporary file beside it, waiting to
+// take the page's place. A page whose content stays as it was has no temporary file: it
+// only waits for its turn.
+struct Replacement {
+    PageFile page;
+    TemporaryFile temporary;
+    std::function<void()> whenInPlace; // runs once the new content has taken its place
+};

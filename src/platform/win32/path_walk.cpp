@@ -1,0 +1,94 @@
+#include "platform/win32/path_walk.h"
+
+#include "platform/folder.h"
+#include "platform/win32/cause_text.h"
+#include "platform/win32/file_owner.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+// Past "\\?\" (or "\\.\"): the root is a drive ("C:\") or a volume, and a share's root
+// ("UNC\server\share\") is three names long.
+std::size_t rootLength(const std::wstring& path) {
+    constexpr std::size_t prefix = 4;
+    const int names = path.compare(prefix, 4, L"UNC\\") == 0 ? 3 : 1;
+    std::size_t end = prefix;
+    for (int i = 0; i < names; ++i) {
+        end = path.find(L'\\', end);
+        if (end == std::wstring::npos)
+            return path.size();
+        ++end;
+    }
+    return end;
+}
+
+FileStatus statusOrThrow(HANDLE held) {
+    const std::optional<FileStatus> status = statusOf(held);
+    if (!status)
+        throw WalkError(GetLastError());
+    return *status;
+}
+
+UniqueHandle holdOrThrow(const std::wstring& name, DWORD flags) {
+    UniqueHandle held = holdObject(name, flags);
+    if (!held)
+        throw WalkError(GetLastError());
+    return held;
+}
+
+} // namespace
+
+std::string WalkError::cause() const {
+    return refusal_ != nullptr ? refusal_ : win32CauseText(error_);
+}
+
+UniqueHandle holdObject(const std::wstring& name, DWORD flags) {
+    constexpr DWORD allButDeletion = FILE_SHARE_READ | FILE_SHARE_WRITE;
+    // The owner is read only of links; a folder that lets the user list it but not read
+    // its permissions is walked through all the same.
+    for (const DWORD access :
+         {DWORD{READ_CONTROL | FILE_READ_ATTRIBUTES}, DWORD{FILE_READ_ATTRIBUTES}}) {
+        UniqueHandle held(CreateFileW(name.c_str(), access, allButDeletion, nullptr, OPEN_EXISTING,
+                                      FILE_FLAG_BACKUP_SEMANTICS | flags, nullptr));
+        if (held || GetLastError() != ERROR_ACCESS_DENIED)
+            return held;
+    }
+    return {};
+}
+
+Reached walkPath(const std::wstring& longPath) {
+    const std::size_t rootEnd = rootLength(longPath);
+    std::wstring here = longPath.substr(0, rootEnd);
+    Reached reached{{}, holdOrThrow(here, 0), {}};
+    reached.status = statusOrThrow(reached.object.get());
+    for (std::size_t start = rootEnd; start < longPath.size();) {
+        const std::size_t end = std::min(longPath.find(L'\\', start), longPath.size());
+        const std::wstring step = longPath.substr(start, end - start);
+        start = end + 1;
+        if (step.empty())
+            continue;
+        if (!isFolder(reached.status))
+            throw WalkError(ERROR_DIRECTORY);
+        if (!here.ends_with(L'\\'))
+            here += L'\\';
+        here += step;
+        reached.way.push_back(std::move(reached.object));
+        reached.object = holdOrThrow(here, FILE_FLAG_OPEN_REPARSE_POINT);
+        reached.status = statusOrThrow(reached.object.get());
+        if (!isLink(reached.status))
+            continue;
+        // The system follows the link, and any chain behind it, to its end.
+        UniqueHandle target = holdOrThrow(here, 0);
+        const FileStatus targetStatus = statusOrThrow(target.get());
+        if (!haveOneOwner(reached.object.get(), target.get()))
+            throw WalkError(0, isFolder(targetStatus) ? foreignFolderLink : foreignFileLink);
+        reached.way.push_back(std::exchange(reached.object, std::move(target)));
+        reached.status = targetStatus;
+        reached.throughLink = true;
+    }
+    if (longPath.ends_with(L'\\') && longPath.size() > rootEnd && !isFolder(reached.status))
+        throw WalkError(ERROR_DIRECTORY);
+    return reached;
+}

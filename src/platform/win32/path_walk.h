@@ -1,0 +1,47 @@
+#pragma once
+
+#include "platform/win32/file_status.h"
+#include "platform/win32/unique_handle.h"
+
+#include <exception>
+#include <string>
+#include <vector>
+
+// Why a walk stopped: the Win32 code of the step that failed, or the refusal of a link
+// whose owner does not own what it leads to (then refusal names it and error is 0).
+class WalkError : public std::exception {
+  public:
+    explicit WalkError(unsigned long error, const char* refusal = nullptr)
+        : error_(error), refusal_(refusal) {}
+    unsigned long error() const { return error_; }
+    const char* refusal() const { return refusal_; }
+    // The refusal, or the system's text for the code.
+    std::string cause() const;
+    const char* what() const noexcept override { return "the path cannot be walked"; }
+
+  private:
+    unsigned long error_;
+    const char* refusal_;
+};
+
+// What a path leads to. The walk holds every step it took, none of them open to deletion,
+// so that no step can be renamed, removed or swapped for a link until the walk is done.
+struct Reached {
+    std::vector<UniqueHandle> way; // the steps before the last, links themselves included
+    UniqueHandle object;           // what the path leads to: a link's target
+    FileStatus status;
+    bool throughLink = false; // the path itself no longer names where the object lies
+};
+
+// Walks the long form of a path (longPathForm) one name at a time from its root. Each
+// name is opened without following a link; a link (symbolic link or junction) met on the
+// way, the last step's too, is followed only when its owner owns what it finally leads to.
+// The system itself resolves a link's target: each link of the path is checked against
+// the end of its chain, and the links inside its target (a chain's inner links, links on
+// the target's own path) are not checked. Throws WalkError.
+Reached walkPath(const std::wstring& longPath);
+
+// Holds the open object (a folder, a file) for its attributes and owner, following links or
+// not (FILE_FLAG_OPEN_REPARSE_POINT in flags). Nobody may rename or remove it while it is
+// held; others may still read and write it. Invalid, with GetLastError set, on failure.
+UniqueHandle holdObject(const std::wstring& name, DWORD flags);

@@ -1,0 +1,139 @@
+#include "platform/shared/save_steps.h"
+
+#include "base/errors.h"
+#include "platform/win32/cause_text.h"
+#include "platform/win32/write_all.h"
+
+namespace {
+
+// The status of the file that the name leads to now, a link not followed.
+std::optional<FileStatus> statusByName(const std::wstring& name) {
+    const UniqueHandle named(
+        CreateFileW(name.c_str(), FILE_READ_ATTRIBUTES,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                    FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    return named ? statusOf(named.get()) : std::nullopt;
+}
+
+} // namespace
+
+// The read-only attribute stands for "no write", as it does for every Windows program.
+void checkWritable(const PageFile& page) {
+    if ((page.status.attributes & FILE_ATTRIBUTE_READONLY) != 0)
+        throw EFCreateError(page.path, "it is read-only");
+}
+
+// Windows' share modes are its locks, and the page's read handle already lets others read
+// it only: nobody else can write it until the save lets it go.
+void holdExclusively(PageFile&) {}
+
+// Several hard links share the page's content, and a new file would cut them apart.
+bool mayBeReplaced(const PageFile& page) {
+    return page.status.links == 1;
+}
+
+// Each temporary file is flushed as it is written: Windows has no flush of a whole file
+// system for a plain user. The page's attributes and ACL go over with the replacement.
+bool writeReplacement(Replacement& replacement, std::string_view bytes) {
+    const PageFile& page = replacement.page;
+    TemporaryFile& temporary = replacement.temporary;
+    if (!createTemporaryFile(page.folder, temporary)) {
+        const DWORD failure = GetLastError();
+        if (failure == ERROR_ACCESS_DENIED)
+            return false;
+        throw EWriteError(page.path, win32CauseText(failure));
+    }
+    if (!writeAll(temporary.handle.get(), bytes) || !FlushFileBuffers(temporary.handle.get())) {
+        const DWORD failure = GetLastError();
+        abandonReplacement(replacement);
+        throw EWriteError(page.path, win32CauseText(failure));
+    }
+    return true;
+}
+
+bool isUnchangedSinceRead(const PageFile& page) {
+    const std::optional<FileStatus> now = statusOf(page.handle.get());
+    const std::optional<FileStatus> named = statusByName(page.file);
+    return now && named && page.identity().isUnchanged(now->identity) &&
+           page.identity().isSameFile(named->identity);
+}
+
+// The read handle is let go first: its read sharing would refuse the writer. A writer
+// that then finds the page changed, by another program in between, writes nothing.
+PageWriter openForWriting(PageFile& page) {
+    page.handle.reset();
+    PageWriter writer{
+        UniqueHandle(CreateFileW(page.file.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ,
+                                 nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr))};
+    if (!writer.handle && GetLastError() == ERROR_SHARING_VIOLATION)
+        throw EFCreateError(page.path, "another program has it open");
+    if (!writer.handle)
+        throw EFCreateError(page.path, win32CauseText(GetLastError()));
+    const std::optional<FileStatus> status = statusOf(writer.handle.get());
+    if (!status || !page.identity().isUnchanged(status->identity))
+        throw EFCreateError(page.path, changedMeanwhile);
+    return writer;
+}
+
+// The clusters for a page that grows are taken before it is touched. A file system that
+// cannot reserve them is written all the same; a write that then fails is undone.
+std::string reserveRoom(PageWriter& writer, std::size_t newSize, std::size_t oldSize) {
+    if (newSize <= oldSize)
+        return {};
+    FILE_ALLOCATION_INFO allocation{};
+    allocation.AllocationSize.QuadPart = static_cast<LONGLONG>(newSize);
+    if (SetFileInformationByHandle(writer.handle.get(), FileAllocationInfo, &allocation,
+                                   sizeof allocation))
+        return {};
+    const DWORD failure = GetLastError();
+    if (failure == ERROR_DISK_FULL || failure == ERROR_HANDLE_DISK_FULL)
+        return win32CauseText(failure);
+    return {};
+}
+
+std::string overwrite(PageWriter& writer, std::string_view bytes) {
+    return overwriteWhole(writer.handle.get(), bytes) ? std::string()
+                                                      : win32CauseText(GetLastError());
+}
+
+// The writer, which shares reading only, goes on as the page's read handle: no other
+// program can take the page between the write and the pass that goes on with it.
+void afterWriteInPlace(PageFile& page, PageWriter writer) {
+    page.handle = std::move(writer.handle);
+    const std::optional<FileStatus> status = statusOf(page.handle.get());
+    if (!status)
+        throw EReadError(page.path, win32CauseText(GetLastError()));
+    page.status = *status;
+}
+
+Flush flushTogether(const std::vector<Replacement>&) {
+    return Flush::Done;
+}
+
+void abandonReplacement(Replacement& replacement) {
+    TemporaryFile& temporary = replacement.temporary;
+    if (temporary.name.empty())
+        return;
+    temporary.handle.reset();
+    DeleteFileW(temporary.name.c_str());
+    temporary.name.clear();
+}
+
+void completeReplacement(Replacement& replacement, Flush) {
+    PageFile& page = replacement.page;
+    TemporaryFile& temporary = replacement.temporary;
+    if (temporary.name.empty()) {
+        page.handle.reset();
+        return;
+    }
+    if (!isUnchangedSinceRead(page)) {
+        abandonReplacement(replacement);
+        throw EFCreateError(page.path, changedMeanwhile);
+    }
+    if (!putInPlace(temporary, page)) {
+        const DWORD failure = GetLastError();
+        abandonReplacement(replacement);
+        throw EFCreateError(page.path, win32CauseText(failure));
+    }
+    temporary.name.clear();
+}
