@@ -1,7 +1,12 @@
 #include "base/errors.h"
+#include "platform/folder_path.h"
 #include "platform/page_file.h"
 
 #include <cerrno>
+
+PageLocation pageIn(const OpenFolder& folder, const std::string& name) {
+    return {folder, name, joinPath(folderPath(*folder), name)};
+}
 
 OpenPage openPage(const PageLocation& page, SaveBatch* saves) {
     OpenPage opened = openPageIfPresent(page, saves);

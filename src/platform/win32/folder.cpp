@@ -150,10 +150,6 @@ std::vector<std::string> listSubfolders(const Folder& folder) {
     return names;
 }
 
-PageLocation pageIn(const OpenFolder& folder, const std::string& name) {
-    return {folder, name, joinPath(folder->path, name)};
-}
-
 RunTarget openRunTarget(const std::string& path) {
     try {
         const std::wstring longPath = longPathForm(path);
