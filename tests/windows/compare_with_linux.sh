@@ -140,12 +140,15 @@ compare_filtered() {
   shift
   local page linux_status windows_status
   while IFS= read -r page; do
-    run_linux "$@" - <"$work/inputs/$page" >"$work/linux.out" 2>/dev/null
+    run_linux "$@" - <"$work/inputs/$page" >"$work/linux.out" 2>"$work/linux.err"
     linux_status=$?
-    run_windows "$@" - <"$work/inputs/$page" >"$work/windows.out" 2>/dev/null
+    run_windows "$@" - <"$work/inputs/$page" >"$work/windows.out" 2>"$work/windows.err"
     windows_status=$?
+    # What each printed on standard error says which side failed, and why.
     [ "$linux_status" -eq "$windows_status" ] ||
-      report "[$name] filter, $page: exit status $linux_status on Linux, $windows_status on Windows"
+      report "[$name] filter, $page: exit status $linux_status on Linux, $windows_status on" \
+        "Windows; Linux said: $(head -c 300 "$work/linux.err"); Windows said:" \
+        "$(head -c 300 "$work/windows.err")"
     compare_bytes "[$name] filter, $page" "$work/linux.out" "$work/windows.out"
   done < <(cd "$work/inputs" && find odd -type f | sort)
 }
