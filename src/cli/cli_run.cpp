@@ -117,11 +117,9 @@ class CliRun {
     }
 
     bool runFile(const PageLocation& page) {
-        return runPassIfPresent(list_, page, options_.optimize, saves_,
-                         writes() ? PassMode::Write : PassMode::Preview,
-                         [this, path = page.path](const PassSizes& sizes) {
-                             reportPage(path, sizes);
-                         });
+        return runPassIfPresent(
+            list_, page, options_.optimize, saves_, writes() ? PassMode::Write : PassMode::Preview,
+            [this, path = page.path](const PassSizes& sizes) { reportPage(path, sizes); });
     }
 
     // A page is reported once its new content is in place (at once in a dry run).

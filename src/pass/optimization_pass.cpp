@@ -69,8 +69,7 @@ PassSizes runOptimizationPass(WorkList& list, OpenPage page, const OptimizeOptio
 PassSizes runOptimizationPass(WorkList& list, const std::string& path,
                               const OptimizeOptions& options, PassMode mode) {
     SaveBatch saves;
-    const PassSizes sizes =
-        runOptimizationPass(list, openPage(path, &saves), options, saves, mode);
+    const PassSizes sizes = runOptimizationPass(list, openPage(path, &saves), options, saves, mode);
     saves.commit();
     return sizes;
 }

@@ -5,8 +5,8 @@
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
-#include <tuple>
 #include <sys/stat.h>
+#include <tuple>
 #include <unistd.h>
 
 namespace {
@@ -123,10 +123,14 @@ TEST_F(ForeignLinks, AreRefusedWhereverTheyStandOnThePath) {
         {"own link to another's folder", {{"others", "own", 0}}, "own", false},
         {"another's link as the last step", {{"mine", "theirs", other}}, "theirs", false},
         {"another's link on the way", {{".", "theirs", other}}, "theirs/mine", false},
-        {"another's link first in a chain", {{"mine", "own", 0}, {"own", "theirs", other}},
-         "theirs", false},
-        {"another's link last in a chain", {{"mine", "theirs", other}, {"theirs", "own", 0}},
-         "own", false},
+        {"another's link first in a chain",
+         {{"mine", "own", 0}, {"own", "theirs", other}},
+         "theirs",
+         false},
+        {"another's link last in a chain",
+         {{"mine", "theirs", other}, {"theirs", "own", 0}},
+         "own",
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -5,8 +5,8 @@
 #include "support/small_file_system.h"
 #include "support/throwaway_user.h"
 
-#include <gtest/gtest.h>
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
