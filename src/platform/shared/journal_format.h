@@ -8,8 +8,8 @@
 // A journal of a write in place as it lies on the disk: which file it belongs to (its volume
 // and its number there), the path it was saved by (for a person who finds the journal),
 // its old and its new bytes, and a checksum that tells a whole journal from one cut short
-// by a kill or a crash. A journal is
-// only ever read on the machine that wrote it, so its numbers are in that machine's order.
+// by a kill or a crash. A journal is only ever read on the machine that wrote it, so its
+// numbers are in that machine's order.
 struct JournalContent {
     std::uint64_t volume = 0;
     std::uint64_t file = 0;
