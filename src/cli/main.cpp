@@ -1,21 +1,32 @@
+#include "base/errors.h"
 #include "cli/cli_options.h"
 #include "cli/cli_run.h"
 #include "platform/standard_streams.h"
 
 #include <cstdio>
 
+namespace {
+
+// The help or the version on standard output; one that cannot be written (a full disk, a
+// closed pipe) is a failure, as a report is.
+int printed(const std::string& text) {
+    try {
+        writeStandardOutput(text);
+        return 0;
+    } catch (const EWriteError& error) {
+        std::fprintf(stderr, "brisklet-cli: standard output: %s\n", error.cause().c_str());
+        return 1;
+    }
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
     prepareProcess();
     try {
         const CliOptions options = parseCliOptions({argv + 1, argv + argc});
-        if (options.help) {
-            std::fputs(cliUsage().c_str(), stdout);
-            return 0;
-        }
-        if (options.version) {
-            std::puts("brisklet-cli " BRISKLET_VERSION);
-            return 0;
-        }
+        if (options.help || options.version)
+            return printed(options.help ? cliUsage() : "brisklet-cli " BRISKLET_VERSION "\n");
         return runCli(options);
     } catch (const UsageError& error) {
         std::fprintf(stderr, "brisklet-cli: %s\nTry 'brisklet-cli --help'.\n", error.what());

@@ -81,7 +81,7 @@ TEST(Cli, AReportThatCannotBeWrittenFailsTheRun) {
     const TempFolder folder;
     folder.write("a.htm", page);
     for (const std::vector<std::string>& arguments :
-         {std::vector<std::string>{"-n", folder.path()}, {"-"}}) {
+         {std::vector<std::string>{"-n", folder.path()}, {"-"}, {"--help"}, {"--version"}}) {
         const ProcessResult result =
             runCliTool(arguments, {.input = page, .outputFile = "/dev/full"});
         EXPECT_EQ(result.exitCode, 1) << testing::PrintToString(arguments);
