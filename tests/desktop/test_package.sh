@@ -33,10 +33,10 @@ appstreamcli validate --no-net "$root/usr/share/metainfo/org.example.brisklet.me
   fail "the AppStream file is not valid"
 desktop-file-validate "$root/usr/share/applications/brisklet.desktop" ||
   fail "the menu entry is not valid"
-if command -v groff >/dev/null; then
-  warnings=$(groff -man -ww -z "$root/usr/share/man/man1/brisklet-cli.1" 2>&1)
-  [ -z "$warnings" ] || fail "the manual page: $warnings"
-fi
+# groff-base is among the packages scripts/install-deps installs: the lint never skips.
+warnings=$(groff -man -ww -z "$root/usr/share/man/man1/brisklet-cli.1" 2>&1) ||
+  fail "groff cannot read the manual page: $warnings"
+[ -z "$warnings" ] || fail "the manual page: $warnings"
 completions=$(bash -c "source '$root/usr/share/bash-completion/completions/brisklet-cli'
   COMP_WORDS=(brisklet-cli --line-ends=); COMP_CWORD=1; _brisklet_cli; echo \${COMPREPLY[*]}")
 [ "$completions" = "crlf lf" ] || fail "completing --line-ends= gives '$completions'"
