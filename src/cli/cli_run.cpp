@@ -91,10 +91,18 @@ class CliRun {
             throw EFOpenError(path, causeText(ENOENT));
     }
 
+    // A check of standard input writes no text: only its name, "-", when it would change.
     void runStandardInput() {
         std::string bytes = readStandardInput();
         refuseNulBytes(bytes, "-");
-        writeStandardOutput(optimize(std::move(bytes), options_.optimize));
+        std::string optimized = optimize(bytes, options_.optimize);
+        if (!options_.check) {
+            writeStandardOutput(optimized);
+            return;
+        }
+        wouldChange_ = wouldChange_ || optimized != bytes;
+        if (optimized != bytes && !options_.quiet)
+            writeStandardOutput("-\n");
     }
 
     bool writes() const { return !options_.dryRun && !options_.check; }

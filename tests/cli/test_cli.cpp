@@ -33,6 +33,30 @@ TEST(Cli, FilterModeAppliesTheChosenSteps) {
     }
 }
 
+// A check of standard input is a check: no text comes out, only the name "-" of an input
+// that would change, and the exit status says which.
+TEST(Cli, CheckingStandardInputWritesOnlyItsName) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string input;
+        int exitCode;
+        std::string out;
+    };
+    const std::string optimized = "<p>\r\nx\r\n</p>\r\n";
+    const Case cases[] = {
+        {{"--check", "-"}, page, 1, "-\n"},
+        {{"--check", "-q", "-"}, page, 1, ""},
+        {{"--check", "-"}, optimized, 0, ""},
+        {{"--check", "--no-comments", "-"}, optimized, 0, ""},
+    };
+    for (const Case& c : cases) {
+        const ProcessResult result = runCliTool(c.arguments, c.input);
+        EXPECT_EQ(result.exitCode, c.exitCode) << testing::PrintToString(c.arguments);
+        EXPECT_EQ(result.out, c.out) << testing::PrintToString(c.arguments);
+        EXPECT_EQ(result.err, "");
+    }
+}
+
 TEST(Cli, FilterModeRefusesNulBytes) {
     const ProcessResult result = runCliTool({"-"}, std::string("a\0b", 3));
     EXPECT_EQ(result.exitCode, 1);
