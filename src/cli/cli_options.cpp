@@ -41,15 +41,7 @@ std::vector<option> longOptions() {
     return options;
 }
 
-// The leading ":" makes getopt_long report a missing value apart from an unknown option,
-// and say nothing itself.
-constexpr const char* shortOptions = ":rnqhV";
-
-std::string unknownOption(char** argv) {
-    if (optopt != 0)
-        return std::string("invalid option -- '") + static_cast<char>(optopt) + "'";
-    return "unrecognized option '" + std::string(argv[optind - 1]) + "'";
-}
+constexpr const char* shortOptions = "rnqhV";
 
 LineEnds lineEndsNamed(const std::string& name) {
     if (name == "crlf")
@@ -59,7 +51,7 @@ LineEnds lineEndsNamed(const std::string& name) {
     throw UsageError("invalid value '" + name + "' for --line-ends (crlf or lf)");
 }
 
-void take(CliOptions& options, int option, char** argv) {
+void take(CliOptions& options, int option) {
     switch (option) {
     case lineEnds:
         options.optimize.lineEnds = lineEndsNamed(optarg);
@@ -85,16 +77,16 @@ void take(CliOptions& options, int option, char** argv) {
     case 'V':
         options.version = true;
         break;
-    case ':':
-        throw UsageError("option '" + std::string(argv[optind - 1]) + "' requires a value");
+    case '?':
+        // getopt_long has said what is wrong in its own words: an unknown or ambiguous
+        // option, a value missing or not allowed.
+        throw UsageError("");
     default:
         if (option >= cleanUpOption &&
             option < cleanUpOption + static_cast<int>(cleanUps().size())) {
             const CleanUp& cleanUp = cleanUps()[static_cast<std::size_t>(option - cleanUpOption)];
             options.optimize.*cleanUp.flag = cleanUp.optionTurnsOn;
-            return;
         }
-        throw UsageError(unknownOption(argv));
     }
 }
 
@@ -139,11 +131,11 @@ CliOptions parseCliOptions(const std::vector<std::string>& arguments) {
 
     CliOptions options;
     optind = 0; // GNU: start afresh, as for a new command line
-    opterr = 0;
+    opterr = 1;
     const std::vector<option> known = longOptions();
     int next = 0;
     while ((next = getopt_long(argc, argv.data(), shortOptions, known.data(), nullptr)) != -1)
-        take(options, next, argv.data());
+        take(options, next);
     for (int i = optind; i < argc; ++i)
         options.paths.emplace_back(argv[static_cast<std::size_t>(i)]);
     if (options.paths.empty() && !options.help && !options.version)

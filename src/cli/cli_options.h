@@ -19,7 +19,8 @@ struct CliOptions {
     std::vector<std::string> paths;
 };
 
-// A command line that cannot be run; what() says why in one line.
+// A command line that cannot be run; what() says why in one line, or is empty when
+// getopt_long has said it already.
 class UsageError : public std::runtime_error {
   public:
     using std::runtime_error::runtime_error;

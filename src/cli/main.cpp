@@ -29,7 +29,9 @@ int main(int argc, char** argv) {
             return printed(options.help ? cliUsage() : "brisklet-cli " BRISKLET_VERSION "\n");
         return runCli(options);
     } catch (const UsageError& error) {
-        std::fprintf(stderr, "brisklet-cli: %s\nTry 'brisklet-cli --help'.\n", error.what());
+        if (*error.what() != '\0')
+            std::fprintf(stderr, "brisklet-cli: %s\n", error.what());
+        std::fputs("Try 'brisklet-cli --help'.\n", stderr);
         return 2;
     }
 }

@@ -64,6 +64,39 @@ TEST(Cli, FilterModeRefusesNulBytes) {
     EXPECT_EQ(result.err, "brisklet-cli: -: it holds NUL bytes\n");
 }
 
+// The options' own errors are getopt_long's, in the C library's words (which differ between
+// systems): one line that names the option and says what is wrong with it, in plain text.
+TEST(Cli, OptionErrorsAreTheLibrarysAndExitWithTwo) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::vector<std::string> said; // what the first line holds
+    };
+    const Case cases[] = {
+        {{"--bogus", "x"}, {"bogus"}},
+        {{"-z", "x"}, {"z"}},
+        {{"-rz", "x"}, {"z"}},
+        {{"x", "--mask"}, {"mask", "argument"}},
+        {{"--check=1", "x"}, {"check"}},
+        {{"--quiet=1", "x"}, {"quiet"}},
+        {{"--no", "x"}, {"no", "ambiguous"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.arguments));
+        const ProcessResult result = runCliTool(c.arguments);
+        EXPECT_EQ(result.exitCode, 2);
+        EXPECT_EQ(result.out, "");
+        const std::size_t lineEnd = result.err.find('\n');
+        ASSERT_NE(lineEnd, std::string::npos) << result.err;
+        const std::string first = result.err.substr(0, lineEnd);
+        EXPECT_EQ(result.err.substr(lineEnd + 1), "Try 'brisklet-cli --help'.\n");
+        EXPECT_NE(first.find("brisklet-cli"), std::string::npos) << first;
+        for (const std::string& word : c.said)
+            EXPECT_NE(first.find(word), std::string::npos) << first;
+        for (const char byte : first)
+            EXPECT_TRUE(byte >= ' ' && byte != 0x7f) << "a control byte in: " << first;
+    }
+}
+
 TEST(Cli, UsageErrorsSayWhatInOneLineAndExitWithTwo) {
     struct Case {
         std::vector<std::string> arguments;
@@ -72,10 +105,6 @@ TEST(Cli, UsageErrorsSayWhatInOneLineAndExitWithTwo) {
     const Case cases[] = {
         {{}, "no PATH given"},
         {{"-q"}, "no PATH given"},
-        {{"--bogus", "x"}, "unrecognized option '--bogus'"},
-        {{"-z", "x"}, "invalid option -- 'z'"},
-        {{"-rz", "x"}, "invalid option -- 'z'"},
-        {{"x", "--mask"}, "option '--mask' requires a value"},
         {{"--check", "-n", "x"}, "--check and --dry-run cannot be used together"},
         {{"--line-ends=cr", "x"}, "invalid value 'cr' for --line-ends (crlf or lf)"},
     };
