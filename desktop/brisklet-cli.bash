@@ -2,6 +2,13 @@
 _brisklet_cli() {
   local cur=${COMP_WORDS[COMP_CWORD]}
   local prev=${COMP_WORDS[COMP_CWORD-1]}
+  # bash breaks "--line-ends=c" into "--line-ends", "=" and "c": the value is completed
+  # after the "=", as if it stood apart.
+  if [[ $cur == = ]]; then
+    cur=
+  elif [[ $prev == = ]]; then
+    prev=${COMP_WORDS[COMP_CWORD-2]}
+  fi
   case $prev in
     --line-ends)
       COMPREPLY=($(compgen -W 'crlf lf' -- "$cur"))
@@ -20,7 +27,9 @@ _brisklet_cli() {
       [[ ${COMPREPLY-} == *= ]] && compopt -o nospace
       return ;;
   esac
+  # One name a line, so that names with blanks stay whole; readline quotes them.
   compopt -o filenames
+  local IFS=$'\n'
   COMPREPLY=($(compgen -f -- "$cur"))
 }
 complete -F _brisklet_cli brisklet-cli

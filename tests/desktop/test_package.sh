@@ -37,7 +37,21 @@ desktop-file-validate "$root/usr/share/applications/brisklet.desktop" ||
 warnings=$(groff -man -ww -z "$root/usr/share/man/man1/brisklet-cli.1" 2>&1) ||
   fail "groff cannot read the manual page: $warnings"
 [ -z "$warnings" ] || fail "the manual page: $warnings"
-completions=$(bash -c "source '$root/usr/share/bash-completion/completions/brisklet-cli'
-  COMP_WORDS=(brisklet-cli --line-ends=); COMP_CWORD=1; _brisklet_cli; echo \${COMPREPLY[*]}")
-[ "$completions" = "crlf lf" ] || fail "completing --line-ends= gives '$completions'"
+# The words as bash breaks them (at "=" too, as its COMP_WORDBREAKS says), and what the
+# completion offers for the last one, one a line.
+complete_words() {
+  (cd "$scratch/names" && bash -c "source '$root/usr/share/bash-completion/completions/brisklet-cli'
+    COMP_WORDS=($1); COMP_CWORD=\$((\${#COMP_WORDS[@]} - 1)); _brisklet_cli
+    printf '%s\n' \"\${COMPREPLY[@]}\"" 2>/dev/null)
+}
+mkdir -p "$scratch/names"
+touch "$scratch/names/with blank.html" "$scratch/names/plain.html"
+for words in "brisklet-cli --line-ends=|crlf lf" "brisklet-cli --line-ends = ''|crlf lf" \
+  "brisklet-cli --line-ends = c|crlf" "brisklet-cli --line-ends c|crlf" \
+  "brisklet-cli w|with blank.html" "brisklet-cli ''|plain.html with blank.html"; do
+  offered=$(complete_words "${words%%|*}" | sort | paste -sd' ')
+  [ "$offered" = "${words#*|}" ] || fail "completing '${words%%|*}' gives '$offered'"
+done
+dpkg-deb -f "$deb" Suggests | grep -q bash-completion || fail "bash-completion is not suggested"
+dpkg-deb -f "$deb" Description | grep -q ';' && fail "the description holds a list's ';'"
 echo "$(basename "$deb"): $(wc -l <<<"$files") entries, Depends: $depends"
