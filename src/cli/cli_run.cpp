@@ -95,13 +95,15 @@ class CliRun {
     void runStandardInput() {
         std::string bytes = readStandardInput();
         refuseNulBytes(bytes, "-");
-        std::string optimized = optimize(bytes, options_.optimize);
+        const std::string optimized = optimize(bytes, options_.optimize);
         if (!options_.check) {
             writeStandardOutput(optimized);
             return;
         }
-        wouldChange_ = wouldChange_ || optimized != bytes;
-        if (optimized != bytes && !options_.quiet)
+        if (optimized == bytes)
+            return;
+        wouldChange_ = true;
+        if (!options_.quiet)
             writeStandardOutput("-\n");
     }
 

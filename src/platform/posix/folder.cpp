@@ -6,6 +6,7 @@
 #include "platform/posix/folder_entries.h"
 #include "platform/posix/folder_handle.h"
 #include "platform/posix/path_walk.h"
+#include "platform/shared/unreachable_page.h"
 
 #include <cerrno>
 #include <dirent.h>
@@ -129,15 +130,13 @@ RunTarget openRunTarget(const std::string& path) {
             return {heldFolder(path, std::move(reached.object)), {}};
         if (!S_ISREG(reached.status.st_mode))
             throw EFOpenError(path, "it is not a regular file");
-        // The page is opened again from the folder that holds it, the rule kept.
+        // The page is opened from the folder the walk reached it in (a link's target's), the
+        // links on the way checked once.
         const std::size_t slash = path.find_last_of('/');
-        const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-        return {nullptr, {openFolder(folder), path.substr(slash + 1), path}};
+        std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+        return {nullptr,
+                {heldFolder(std::move(folder), std::move(reached.folder)), reached.name, path}};
     } catch (const WalkError& error) {
-        if (error.refusal() != nullptr)
-            throw EFCreateError(path, error.refusal());
-        throw EFOpenError(path, error.cause());
-    } catch (const EInOutError& error) {
-        throw EFOpenError(path, error.cause());
+        throwUnreachablePage(path, error.refusal(), error.cause());
     }
 }

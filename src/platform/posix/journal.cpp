@@ -105,6 +105,9 @@ std::optional<JournalStore::LeftOver> JournalStore::leftOverOf(const FileIdentit
                     names_.insert(entry.d_name);
             });
     }
+    // Almost always none: the page costs no name of its own then.
+    if (names_.empty())
+        return std::nullopt;
     const std::string name = journalName(file.volume, file.file);
     if (names_.count(name) == 0)
         return std::nullopt;

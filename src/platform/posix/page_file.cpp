@@ -5,6 +5,7 @@
 #include "platform/posix/path_walk.h"
 #include "platform/posix/read_to_end.h"
 #include "platform/save_batch.h"
+#include "platform/shared/unreachable_page.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -59,11 +60,9 @@ bool findFile(PageFile& page, const PageLocation& where) {
     try {
         openLinkedFile(page, folder.fd.get(), where.name);
     } catch (const WalkError& error) {
-        if (error.refusal() != nullptr)
-            throw EFCreateError(page.path, error.refusal());
-        if (error.error() == ENOENT)
+        if (error.refusal() == nullptr && error.error() == ENOENT)
             return false;
-        throw EFOpenError(page.path, error.cause());
+        throwUnreachablePage(page.path, error.refusal(), error.cause());
     }
     return true;
 }

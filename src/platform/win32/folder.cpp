@@ -3,6 +3,7 @@
 #include "base/errors.h"
 #include "platform/file_mask.h"
 #include "platform/folder_path.h"
+#include "platform/shared/unreachable_page.h"
 #include "platform/win32/cause_text.h"
 #include "platform/win32/final_path.h"
 #include "platform/win32/folder_entries.h"
@@ -160,9 +161,7 @@ RunTarget openRunTarget(const std::string& path) {
     } catch (const std::system_error& error) {
         throw EFOpenError(path, win32CauseText(static_cast<unsigned long>(error.code().value())));
     } catch (const WalkError& error) {
-        if (error.refusal() != nullptr)
-            throw EFCreateError(path, error.refusal());
-        throw EFOpenError(path, error.cause());
+        throwUnreachablePage(path, error.refusal(), error.cause());
     } catch (const EInOutError& error) {
         throw EFOpenError(path, error.cause());
     }
