@@ -88,16 +88,14 @@ const std::string& folderPath(const Folder& folder) {
 
 OpenFolder openSubfolder(const Folder& folder, const std::string& name) {
     const std::string path = joinPath(folder.path, name);
+    // O_DIRECTORY refuses a link (held itself, O_NOFOLLOW) as it refuses a file: neither is
+    // a folder of its own to go down into.
     UniqueFd fd(
         ::openat(folder.fd.get(), name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (!fd && (errno == ENOENT || errno == ENOTDIR || errno == ELOOP))
+    if (!fd && (errno == ENOENT || errno == ENOTDIR))
         return nullptr;
-    struct stat st {};
-    if (!fd || ::fstat(fd.get(), &st) != 0)
+    if (!fd)
         throw EInOutError::fromErrno(errno, path);
-    // With O_PATH a link is held itself rather than refused.
-    if (!S_ISDIR(st.st_mode))
-        return nullptr;
     return heldFolder(path, std::move(fd));
 }
 
