@@ -1,10 +1,13 @@
 // The pass over real files: what it writes, and every way it can fail without losing the file.
 #include "base/errors.h"
 #include "pass/optimization_pass.h"
+#include "platform/posix/journal.h"
+#include "platform/posix/page_file.h"
 #include "support/run_process.h"
 #include "support/temp_folder.h"
 #include "support/throwaway_user.h"
 
+#include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -58,6 +61,33 @@ TEST_F(OptimizationPass, RewritesTheFileAndGivesSizes) {
     EXPECT_EQ(sizes.before, page.size());
     EXPECT_EQ(sizes.after, optimizedPage.size());
     EXPECT_EQ(namesIn(folder.path()), (std::set<std::string>{".", "..", "a.htm"}));
+}
+
+// A page that a killed run left half-written is completed first; the pass then reports the
+// size that was on the disk when it met the page, and the page as changed, even though its
+// own steps leave the completed bytes as they are.
+TEST_F(OptimizationPass, APageCompletedFromItsJournalIsReportedAsItWasMet) {
+    // The killed run's new bytes, which a pass leaves as they are.
+    const std::string settled = "<p>\r\ntext\r\n</p>\r\n";
+    const TempFolder state;
+    ::setenv("XDG_STATE_HOME", state.path().c_str(), 1);
+    const std::string path = folder.write("a.htm", page);
+    ASSERT_EQ(::link(path.c_str(), folder.file("b.htm").c_str()), 0);
+    {
+        const OpenPage opened = openPage(path, nullptr);
+        JournalStore().begin(path, opened->identity(), page, settled).keep();
+    }
+    const int writer = ::open(path.c_str(), O_WRONLY);
+    ASSERT_EQ(::pwrite(writer, settled.data(), 5, 0), 5);
+    ::close(writer);
+
+    const PassSizes sizes = runOptimizationPass(list, folder.file("b.htm"), {});
+    ::unsetenv("XDG_STATE_HOME");
+
+    EXPECT_EQ(readBytes(path), settled);
+    EXPECT_EQ(sizes.before, page.size());
+    EXPECT_EQ(sizes.after, settled.size());
+    EXPECT_FALSE(sizes.unchanged);
 }
 
 TEST_F(OptimizationPass, EmptyFileStaysEmpty) {
