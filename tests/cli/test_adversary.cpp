@@ -504,6 +504,8 @@ TEST_F(KilledInPlaceWrite, CheckAndDryRunLeaveAHalfWrittenPageAsItIs) {
         SCOPED_TRACE(c.option);
         startOver();
         ASSERT_TRUE(killMidWrite()) << "no kill left the page half written";
+        // A temporary file that a killed run left: a run that writes would remove it.
+        a_.write(".brisklet-abcdefghij.tmp", "left by a killed run");
         const std::string bytes = readBytes(page_);
         const std::map<std::string, std::string> before = everything();
 

@@ -181,8 +181,11 @@ TEST(StateFolder, IsUsedOnlyWhenItIsPrivate) {
     struct Loose {
         const char* what;
         void (*make)(const TempFolder& base);
+        bool needsRoot = false;
     };
     const Loose loose[] = {
+        {"another user's",
+         [](const TempFolder& b) { ::chown(b.file("brisklet").c_str(), 65534, 65534); }, true},
         {"writable by others",
          [](const TempFolder& b) { ::chmod(b.file("brisklet").c_str(), 0777); }},
         {"its base writable by others",
@@ -195,6 +198,8 @@ TEST(StateFolder, IsUsedOnlyWhenItIsPrivate) {
     };
     for (const Loose& l : loose) {
         SCOPED_TRACE(l.what);
+        if (l.needsRoot && ::geteuid() != 0)
+            continue; // only root gives a folder away
         TempFolder other;
         ::setenv("XDG_STATE_HOME", other.path().c_str(), 1);
         ::mkdir(other.file("brisklet").c_str(), 0700);
