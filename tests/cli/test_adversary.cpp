@@ -6,6 +6,7 @@
 // user's own state folder, and any later run over the page, whatever its name, completes
 // that write or leaves the page alone.
 
+#include "platform/page_save.h"
 #include "reference/reference_optimizer.h"
 #include "support/cli_environment.h"
 #include "support/escaped.h"
@@ -21,6 +22,7 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <linux/fs.h>
 #include <map>
@@ -805,6 +807,34 @@ INSTANTIATE_TEST_SUITE_P(
                     StateCase{"VictimsFolder", ForeignState::VictimsFolder},
                     StateCase{"WritableByOthers", ForeignState::WritableByOthers}),
     [](const testing::TestParamInfo<StateCase>& test) { return test.param.name; });
+
+// A user with no state folder that is theirs alone (no passwd entry to fall back on, and a
+// home that others may write): a page that must be written in place is refused with its
+// cause, untouched, and nothing of a journal goes anywhere.
+TEST_F(RootRuns, WithoutAPrivateStateFolderAWriteInPlaceIsRefused) {
+    constexpr uid_t nobodysUid = 54321; // no passwd entry
+    const TempFolder loose;
+    ::chmod(loose.path().c_str(), 0777);
+    const std::string a = makeFolder(top_.file("A"), 0755, nobodysUid, nobodysUid);
+    const std::string b = makeFolder(top_.file("B"), 0755, nobodysUid, nobodysUid);
+    const std::string path = writeOwned(a + "/p.html", page, 0644, nobodysUid, nobodysUid);
+    ASSERT_EQ(::link(path.c_str(), (b + "/p.html").c_str()), 0);
+
+    const ProcessResult result =
+        runProcess({BRISKLET_CLI, "-q", path}, {.beforeExec = [&loose] {
+                       ::setenv("HOME", loose.path().c_str(), 1);
+                       ::setenv("XDG_STATE_HOME", loose.path().c_str(), 1);
+                       ::setgroups(0, nullptr);
+                       if (::setresgid(nobodysUid, nobodysUid, nobodysUid) != 0 ||
+                           ::setresuid(nobodysUid, nobodysUid, nobodysUid) != 0)
+                           ::_exit(125);
+                   }});
+
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.err, "brisklet-cli: " + path + ": " + noStateFolder + "\n");
+    EXPECT_EQ(readBytes(path), page);
+    EXPECT_TRUE(folderNames(loose.path()).empty());
+}
 
 // ---------------------------------------------------------------------------------------
 // A closed standard output: the descriptor the report was meant for is free, and a run opens

@@ -4,11 +4,13 @@
 // a journal that is torn or still in use changes no page; a look-only pass writes nothing.
 #include "base/errors.h"
 #include "platform/page_file.h"
+#include "platform/page_save.h"
 #include "platform/posix/journal.h"
 #include "platform/posix/page_file.h"
 #include "platform/posix/state_folder.h"
 #include "platform/save_batch.h"
 #include "platform/shared/leftover_names.h"
+#include "support/page_saves.h"
 #include "support/temp_folder.h"
 
 #include <cstdlib>
@@ -164,6 +166,42 @@ TEST_F(InterruptedWrite, AJournalInUseChangesNothing) {
     EXPECT_EQ(readBytes(path), mixed);
     EXPECT_TRUE(exists(journal));
     ::close(holder);
+}
+
+// A journal under the page's name that speaks of another file (moved there by hand) is no
+// journal of the page's: it goes, and the page stays as it is, unreported.
+TEST_F(InterruptedWrite, AJournalOfAnotherFileUnderThePagesNameIsDropped) {
+    const std::string journal = killDuringWrite(longer, 9);
+    const std::string other = folder.write("other.htm", oldBytes);
+    {
+        const OpenPage otherPage = openPage(other, nullptr);
+        JournalStore().begin(other, otherPage->identity(), oldBytes, longer).keep();
+        const std::string otherJournal =
+            state.path() + "/brisklet/" +
+            journalName(otherPage->status.st_dev, otherPage->status.st_ino);
+        ASSERT_EQ(::rename(otherJournal.c_str(), journal.c_str()), 0);
+    }
+    writeBytes(path, "edited since");
+    EXPECT_EQ(settle("a.htm"), std::nullopt);
+    EXPECT_EQ(readBytes(path), "edited since");
+    EXPECT_FALSE(exists(journal));
+}
+
+// A journal of the page that a live save holds: a second write in place waits for nothing
+// and is refused as such, the page untouched.
+TEST_F(InterruptedWrite, AWriteInPlaceBesideALiveOneIsRefused) {
+    const std::string journal = killDuringWrite(longer, 0);
+    const int holder = ::open(journal.c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
+    SaveBatch saves;
+    try {
+        saveInBatch(saves, path, longer);
+        ADD_FAILURE() << "saved";
+    } catch (const EFCreateError& error) {
+        EXPECT_EQ(error.cause(), saveUnderWay);
+    }
+    ::close(holder);
+    EXPECT_EQ(readBytes(path), oldBytes);
 }
 
 // The state folder is the user's alone: one that others could write, or a link, is passed
