@@ -163,6 +163,7 @@ TEST(RunTarget, TellsAFolderFromAPageByWhatWasReached) {
     TempFolder top;
     top.write("page.htm", "x");
     ::mkfifo(top.file("pipe.htm").c_str(), 0644);
+    ::symlink("loop.htm", top.file("loop.htm").c_str());
     const RunTarget folder = openRunTarget(top.path());
     ASSERT_NE(folder.folder, nullptr);
     EXPECT_EQ(folderPath(*folder.folder), top.path());
@@ -171,7 +172,10 @@ TEST(RunTarget, TellsAFolderFromAPageByWhatWasReached) {
     EXPECT_EQ(page.page.path, top.file("page.htm"));
     EXPECT_EQ(page.page.name, "page.htm");
     for (const auto& [name, cause] : {std::pair{"pipe.htm", "it is not a regular file"},
-                                      std::pair{"gone.htm", "No such file or directory"}}) {
+                                      std::pair{"gone.htm", "No such file or directory"},
+                                      std::pair{"page.htm/", "Not a directory"},
+                                      std::pair{"page.htm/below.htm", "Not a directory"},
+                                      std::pair{"loop.htm", "Too many levels of symbolic links"}}) {
         try {
             openRunTarget(top.file(name));
             ADD_FAILURE() << name << " was taken";

@@ -60,8 +60,7 @@ Reached Walk::from(int at, const std::string& path) {
         start = end + 1;
         if (step.empty())
             continue;
-        if (!S_ISDIR(here.status.st_mode))
-            throw WalkError(ENOTDIR);
+        // A step below a file fails here with ENOTDIR, as the system says.
         UniqueFd held = holdAt(here.object.get(), step.c_str());
         const struct stat status = statusOf(held.get());
         Reached next{std::move(here.object), step, std::move(held), status};
