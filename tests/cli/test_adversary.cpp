@@ -195,70 +195,77 @@ void swapForLink(const std::string& folder, const std::string& victims,
 class FolderSwappedMidRun : public RootRuns, public testing::WithParamInterface<SwapMoment> {};
 
 // The attacker owns a folder deep in the tree root optimizes. While root works on the
-// attacker's large page there, the attacker puts a link to the victim's private folder in
-// the folder's place: the rest of the folder must not be looked for behind the link.
+// attacker's large page there, the attacker puts a link in the folder's place: to the
+// victim's private folder, or to a folder of the attacker's own outside the tree (which the
+// link rule lets pass). The rest of the folder must not be looked for behind the link.
 TEST_P(FolderSwappedMidRun, TheRunNeverFollowsItOutOfTheTree) {
     const SwapMoment& moment = GetParam();
     const ThrowawayUser attacker;
     const ThrowawayUser victim;
-    int swappedInTime = 0;
-    for (int round = 1; round <= 2; ++round) {
-        SCOPED_TRACE("round " + std::to_string(round));
-        const TempFolder top;
-        const TempFolder elsewhere;
-        ::chmod(top.path().c_str(), 0755);
-        ::chmod(elsewhere.path().c_str(), 0755);
-        const std::string att = makeFolder(top.file("att"), 0755, attacker.uid(), attacker.gid());
-        const std::string sub = makeFolder(att + "/sub", 0755, attacker.uid(), attacker.gid());
-        writeOwned(sub + "/a.html", hugePage(), 0644, attacker.uid(), attacker.gid());
-        writeOwned(sub + "/index.html", page, 0644, attacker.uid(), attacker.gid());
-        const std::string victims =
-            makeFolder(elsewhere.file("victim"), 0700, victim.uid(), victim.gid());
-        const std::string target =
-            writeOwned(victims + "/index.html", page, 0644, victim.uid(), victim.gid());
-        const ino_t targetInode = fileStatus(target).st_ino;
+    for (const bool toAttackersOwn : {false, true}) {
+        int swappedInTime = 0;
+        for (int round = 1; round <= 2; ++round) {
+            SCOPED_TRACE(
+                std::string(toAttackersOwn ? "the attacker's own folder" : "the victim's") +
+                ", round " + std::to_string(round));
+            const TempFolder top;
+            const TempFolder elsewhere;
+            ::chmod(top.path().c_str(), 0755);
+            ::chmod(elsewhere.path().c_str(), 0755);
+            const std::string att =
+                makeFolder(top.file("att"), 0755, attacker.uid(), attacker.gid());
+            const std::string sub = makeFolder(att + "/sub", 0755, attacker.uid(), attacker.gid());
+            writeOwned(sub + "/a.html", hugePage(), 0644, attacker.uid(), attacker.gid());
+            writeOwned(sub + "/index.html", page, 0644, attacker.uid(), attacker.gid());
+            const ThrowawayUser& owner = toAttackersOwn ? attacker : victim;
+            const std::string victims =
+                makeFolder(elsewhere.file("outside"), 0700, owner.uid(), owner.gid());
+            const std::string target =
+                writeOwned(victims + "/index.html", page, 0644, owner.uid(), owner.gid());
+            const ino_t targetInode = fileStatus(target).st_ino;
 
-        FolderWatch watch;
-        watch.add(sub, moment.event | IN_OPEN | IN_MOVE_SELF);
-        ChildProcess cli({BRISKLET_CLI, "-r", top.path()}, withEnvironment(environment()));
-        std::atomic<bool> ended{false};
-        ProcessResult result;
-        std::vector<FolderWatch::Event> events;
-        bool swapped = false;
-        {
-            const std::jthread waiter([&] {
-                result = cli.wait();
-                ended = true;
-            });
-            while (!swapped && !ended)
-                for (const FolderWatch::Event& event : watch.take(100ms)) {
-                    events.push_back(event);
-                    if (!swapped && (event.mask & moment.event) != 0 &&
-                        moment.isTrigger(event.name)) {
-                        swapForLink(sub, victims, attacker);
-                        swapped = true;
+            FolderWatch watch;
+            watch.add(sub, moment.event | IN_OPEN | IN_MOVE_SELF);
+            ChildProcess cli({BRISKLET_CLI, "-r", top.path()}, withEnvironment(environment()));
+            std::atomic<bool> ended{false};
+            ProcessResult result;
+            std::vector<FolderWatch::Event> events;
+            bool swapped = false;
+            {
+                const std::jthread waiter([&] {
+                    result = cli.wait();
+                    ended = true;
+                });
+                while (!swapped && !ended)
+                    for (const FolderWatch::Event& event : watch.take(100ms)) {
+                        events.push_back(event);
+                        if (!swapped && (event.mask & moment.event) != 0 &&
+                            moment.isTrigger(event.name)) {
+                            swapForLink(sub, victims, attacker);
+                            swapped = true;
+                        }
                     }
-                }
-        }
-        for (const FolderWatch::Event& event : watch.take())
-            events.push_back(event);
-        // In time when the run had yet to open the folder's index.html: the rename is queued
-        // among the folder's events in the order things happened.
-        for (const FolderWatch::Event& event : events) {
-            if ((event.mask & IN_MOVE_SELF) != 0) {
-                ++swappedInTime;
-                break;
             }
-            if ((event.mask & IN_OPEN) != 0 && event.name == "index.html")
-                break;
-        }
+            for (const FolderWatch::Event& event : watch.take())
+                events.push_back(event);
+            // In time when the run had yet to open the folder's index.html: the rename is queued
+            // among the folder's events in the order things happened.
+            for (const FolderWatch::Event& event : events) {
+                if ((event.mask & IN_MOVE_SELF) != 0) {
+                    ++swappedInTime;
+                    break;
+                }
+                if ((event.mask & IN_OPEN) != 0 && event.name == "index.html")
+                    break;
+            }
 
-        EXPECT_EQ(readBytes(target), page) << result.err;
-        EXPECT_EQ(fileStatus(target).st_ino, targetInode);
+            EXPECT_EQ(readBytes(target), page) << result.err;
+            EXPECT_EQ(fileStatus(target).st_ino, targetInode);
+        }
+        std::printf("%d of 2 swaps came before the run reached the folder's second page\n",
+                    swappedInTime);
+        ASSERT_GT(swappedInTime, 0) << "no swap came in time: the runs prove nothing";
     }
-    std::printf("%d of 2 swaps came before the run reached the folder's second page\n",
-                swappedInTime);
-    ASSERT_GT(swappedInTime, 0) << "no swap came in time: the runs prove nothing";
 }
 
 INSTANTIATE_TEST_SUITE_P(
