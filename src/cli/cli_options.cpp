@@ -10,7 +10,7 @@ namespace {
 
 // The options that turn a clean-up on or off come from the clean-ups' table; getopt_long
 // gives back cleanUpOption + the row.
-enum LongOnly { lineEnds = 256, mask, check, cleanUpOption };
+enum LongOnly { lineEnds = 256, onePass, mask, check, cleanUpOption };
 
 std::string cleanUpLines() {
     std::string lines;
@@ -25,6 +25,7 @@ std::string cleanUpLines() {
 std::vector<option> longOptions() {
     std::vector<option> options = {
         {"line-ends", required_argument, nullptr, lineEnds},
+        {"one-pass", no_argument, nullptr, onePass},
         {"mask", required_argument, nullptr, mask},
         {"check", no_argument, nullptr, check},
         {"recursive", no_argument, nullptr, 'r'},
@@ -44,17 +45,22 @@ std::vector<option> longOptions() {
 constexpr const char* shortOptions = "rnqhV";
 
 LineEnds lineEndsNamed(const std::string& name) {
+    if (name == "keep")
+        return LineEnds::Keep;
     if (name == "crlf")
         return LineEnds::CrLf;
     if (name == "lf")
         return LineEnds::Lf;
-    throw UsageError("invalid value '" + name + "' for --line-ends (crlf or lf)");
+    throw UsageError("invalid value '" + name + "' for --line-ends (keep, crlf or lf)");
 }
 
 void take(CliOptions& options, int option) {
     switch (option) {
     case lineEnds:
         options.optimize.lineEnds = lineEndsNamed(optarg);
+        break;
+    case onePass:
+        options.optimize.passes = Passes::One;
         break;
     case mask:
         options.mask = optarg;
@@ -101,8 +107,12 @@ std::string cliUsage() {
            "\n"
            "Clean-ups (trim, empty lines and comments are on unless turned off):\n" +
            cleanUpLines() +
-           "      --line-ends=crlf|lf  write each line break as CR LF (the default, as the\n"
-           "                      program does) or as a single LF\n"
+           "      --one-pass      run the clean-ups once (by default they run again until\n"
+           "                      the file stays as it is)\n"
+           "      --line-ends=keep|crlf|lf  write each line break as the file's first one\n"
+           "                      (the default; LF when it has none), as CR LF or as LF\n"
+           "                      (--one-pass --line-ends=crlf: the bytes the desktop program\n"
+           "                      writes)\n"
            "Files:\n"
            "      --mask=MASK     file-name mask for folders, pieces split at \";\" (default \"" +
            std::string(defaultMask) +

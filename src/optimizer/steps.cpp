@@ -1,24 +1,42 @@
 #include "optimizer/steps.h"
 
+#include "optimizer/blank_bytes.h"
 #include "optimizer/text_edits.h"
 
-void trimStep(WorkList& list) {
+void trimStep(WorkList& list, const OptimizeOptions&) {
     list.trimAllLines();
 }
 
-void emptyLineStep(WorkList& list) {
+void emptyLineStep(WorkList& list, const OptimizeOptions&) {
     list.removeBlankLines();
 }
 
+namespace {
+
+bool settles(const OptimizeOptions& options) {
+    return options.passes == Passes::UntilSettled;
+}
+
+// Lines that are joined next keep the blanks a removal leaves inside them, as a second pass
+// would: it trims only the ends of the one line.
+SeamTidying seamTidying(const OptimizeOptions& options) {
+    if (!settles(options) || options.lineBreaks)
+        return {};
+    return {options.trim, options.emptyLines};
+}
+
+} // namespace
+
 // A removed comment begins with "<" and ends with ">", so it never splits a CR LF and the
 // text stays joined.
-void commentStep(WorkList& list) {
-    list.editJoinedText(removeComments, WorkList::EditKeeps::JoinedShape);
+void commentStep(WorkList& list, const OptimizeOptions& options) {
+    list.editJoinedText([&](std::string& text) { removeComments(text, seamTidying(options)); },
+                        WorkList::EditKeeps::JoinedShape);
 }
 
 // The joined text holds no CR or LF outside its CR LF pairs, so without them it is one
 // line, or none when it is empty.
-void lineBreakStep(WorkList& list) {
+void lineBreakStep(WorkList& list, const OptimizeOptions&) {
     list.editJoinedText(
         [](std::string& text) {
             removeCrLfPairs(text);
@@ -42,8 +60,37 @@ std::span<const CleanUp> cleanUps() {
     return table;
 }
 
-void applySteps(WorkList& list, const OptimizeOptions& options) {
+namespace {
+
+void applyStepsOnce(WorkList& list, const OptimizeOptions& options) {
     for (const CleanUp& cleanUp : cleanUps())
         if (options.*cleanUp.flag)
-            cleanUp.run(list);
+            cleanUp.run(list, options);
+}
+
+// Whether another pass would change nothing. Trimming, dropping blank lines and joining
+// settle in one pass, and the comment step tidies its own seams unless lines are joined.
+// Joined, the text is one line (or none), and another pass would trim its ends, drop it
+// when blank, or remove a comment that the join brought together.
+bool isSettled(WorkList& list, const OptimizeOptions& options) {
+    if (!options.lineBreaks)
+        return true;
+    std::string_view line = list.joinedText();
+    if (line.ends_with("\r\n"))
+        line.remove_suffix(2);
+    if (line.empty())
+        return true;
+    if (options.trim && (isBlankByte(line.front()) || isBlankByte(line.back())))
+        return false;
+    if (options.emptyLines && isBlankLine(line))
+        return false;
+    return !options.comments || !holdsComment(line);
+}
+
+} // namespace
+
+void applySteps(WorkList& list, const OptimizeOptions& options) {
+    applyStepsOnce(list, options);
+    while (settles(options) && !isSettled(list, options))
+        applyStepsOnce(list, options);
 }

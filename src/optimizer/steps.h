@@ -5,12 +5,14 @@
 
 #include <span>
 
-void trimStep(WorkList& list);
+// Each step sees all the options: removing comments in a settling run also tidies what a
+// removal leaves, as far as the trim and empty-line steps would.
+void trimStep(WorkList& list, const OptimizeOptions& options);
 // Drops the lines that are empty or hold only blank bytes. After the trim step a blank
 // line has already become empty, so one rule serves with and without it.
-void emptyLineStep(WorkList& list);
-void commentStep(WorkList& list);
-void lineBreakStep(WorkList& list);
+void emptyLineStep(WorkList& list, const OptimizeOptions& options);
+void commentStep(WorkList& list, const OptimizeOptions& options);
+void lineBreakStep(WorkList& list, const OptimizeOptions& options);
 
 // One clean-up: the flag of the options that runs it, what it does, and how the command
 // line names it. The table's order is the order they run in, so a new clean-up is a row
@@ -18,7 +20,7 @@ void lineBreakStep(WorkList& list);
 struct CleanUp {
     const char* name;
     bool OptimizeOptions::*flag;
-    void (*run)(WorkList& list);
+    void (*run)(WorkList& list, const OptimizeOptions& options);
     const char* option; // the command line's long option
     bool optionTurnsOn; // whether the option runs the clean-up (otherwise it stops it)
     const char* help;   // the option's line in the usage
@@ -26,5 +28,6 @@ struct CleanUp {
 
 std::span<const CleanUp> cleanUps();
 
-// The ticked clean-ups in their fixed order: trim, empty lines, comments, line breaks.
+// The ticked clean-ups in their fixed order: trim, empty lines, comments, line breaks; once,
+// or until they change nothing more, as the options say.
 void applySteps(WorkList& list, const OptimizeOptions& options);

@@ -1,5 +1,8 @@
 #include "optimizer/text_edits.h"
 
+#include "optimizer/blank_bytes.h"
+
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 
@@ -27,16 +30,20 @@ std::size_t findOpener(std::string_view text) {
 // holds a whole opener, and written <= read, so both live in the one buffer.
 class CommentRemover {
   public:
-    explicit CommentRemover(std::string& text) : text_(text), data_(text.data()) {}
+    CommentRemover(std::string& text, SeamTidying tidying)
+        : text_(text), data_(text.data()), tidying_(tidying) {}
 
-    void run() {
+    bool run() {
         while (takeNextOpener()) {
             if (!skipPastCloser()) {
                 keepUnclosedRest();
                 break;
             }
+            tidySeam();
         }
+        const bool removed = written_ != text_.size();
         text_.resize(written_);
+        return removed;
     }
 
   private:
@@ -63,7 +70,8 @@ class CommentRemover {
         }
         const std::size_t found = findOpener(rest());
         const std::size_t kept = found == std::string_view::npos ? rest().size() : found;
-        std::memmove(data_ + written_, data_ + read_, kept);
+        if (written_ != read_)
+            std::memmove(data_ + written_, data_ + read_, kept);
         written_ += kept;
         read_ += kept;
         if (found == std::string_view::npos)
@@ -90,6 +98,41 @@ class CommentRemover {
         return true;
     }
 
+    // The seam lies in the line that out's last line and rest's first one now form. Once
+    // the removals reach a line's end, it is known whether the line is blank; before that,
+    // only its start can be trimmed. Each check stops at the first byte that is not blank,
+    // and a line's end is reached once, so the text is still read a bounded number of times.
+    void tidySeam() {
+        std::size_t blanksEnd = read_;
+        while (blanksEnd < text_.size() && data_[blanksEnd] != '\r' &&
+               isBlankByte(data_[blanksEnd]))
+            ++blanksEnd;
+        const bool atLineEnd = blanksEnd == text_.size() || data_[blanksEnd] == '\r';
+        if (atLineEnd) {
+            tidyLineEnd(blanksEnd);
+            return;
+        }
+        if (tidying_.trimLine && atLineStart())
+            read_ = blanksEnd;
+    }
+
+    bool atLineStart() const { return written_ == 0 || data_[written_ - 1] == '\n'; }
+
+    void tidyLineEnd(std::size_t blanksEnd) {
+        std::size_t blanksStart = written_;
+        while (blanksStart > 0 && data_[blanksStart - 1] != '\n' &&
+               isBlankByte(data_[blanksStart - 1]))
+            --blanksStart;
+        const bool blankLine = blanksStart == 0 || data_[blanksStart - 1] == '\n';
+        if (tidying_.dropBlankLine && blankLine) {
+            written_ = blanksStart;
+            read_ = std::min(blanksEnd + 2, text_.size()); // and the line's CR LF
+        } else if (tidying_.trimLine) {
+            written_ = blanksStart;
+            read_ = blanksEnd;
+        }
+    }
+
     void keepUnclosedRest() {
         std::memcpy(data_ + written_, opener.data(), opener.size());
         written_ += opener.size();
@@ -100,14 +143,22 @@ class CommentRemover {
 
     std::string& text_;
     char* data_;
+    SeamTidying tidying_;
     std::size_t written_ = 0;
     std::size_t read_ = 0;
 };
 
 } // namespace
 
-void removeComments(std::string& text) {
-    CommentRemover(text).run();
+bool removeComments(std::string& text, SeamTidying tidying) {
+    return CommentRemover(text, tidying).run();
+}
+
+bool holdsComment(std::string_view text) {
+    const std::size_t found = findOpener(text);
+    // The closer may share the opener's dashes ("<!-->"), so it is looked for from them on.
+    return found != std::string_view::npos &&
+           text.find(closer, found + 2) != std::string_view::npos;
 }
 
 void removeCrLfPairs(std::string& text) {
@@ -135,6 +186,9 @@ void removeCrLfPairs(std::string& text) {
     text.resize(written);
 }
 
-void crLfToLf(std::string& text) {
-    std::erase(text, '\r');
+void writeLineBreaksAs(std::string& text, std::string_view lineBreak) {
+    if (lineBreak == "\n")
+        std::erase(text, '\r');
+    else if (lineBreak == "\r")
+        std::erase(text, '\n');
 }

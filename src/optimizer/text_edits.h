@@ -1,18 +1,33 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 // Edits of the joined text, each in place and in linear time.
+
+// What removing comments also tidies, so that one sweep gives what a second pass of the
+// clean-ups would make of the text: where a removal leaves blank bytes at the start or the
+// end of a line, or a whole line blank. Asks for a joined text (every line followed by
+// CR LF) whose lines are already trimmed when trimLine is set and hold no blank line when
+// dropBlankLine is.
+struct SeamTidying {
+    bool trimLine = false;      // the blank bytes at both ends of the line of a removal
+    bool dropBlankLine = false; // the line of a removal, with its CR LF, once it is blank
+};
 
 // Removes every comment: from the first "<!--" through the first "-->" that begins at or
 // after it ("<!-->" and "<!--->" are whole comments). Comments do not nest. The result is
 // the one of searching again from the start after each removal, so an opener that a
 // removal forms across its seam ("<!<!--x-->--") goes too. A "<!--" without a closing
-// "-->" and the rest of the text after it stay as they are.
-void removeComments(std::string& text);
+// "-->" and the rest of the text after it stay as they are. Says whether it removed any.
+bool removeComments(std::string& text, SeamTidying tidying = {});
+
+// Whether removeComments would find a comment to remove.
+bool holdsComment(std::string_view text);
 
 // Removes every CR LF pair, including pairs that a removal brings together ("\r\r\n\n").
 void removeCrLfPairs(std::string& text);
 
-// Writes each line break of a joined text (where every CR is one of a CR LF) as a single LF.
-void crLfToLf(std::string& text);
+// Writes each line break of a joined text (where every CR is one of a CR LF) as the given
+// one: "\r\n" (as it is), "\n" or "\r".
+void writeLineBreaksAs(std::string& text, std::string_view lineBreak);

@@ -1,37 +1,47 @@
 #include "pass/optimization_pass.h"
 
+#include "optimizer/optimize.h"
 #include "optimizer/steps.h"
 #include "optimizer/text_edits.h"
 #include "platform/page_save.h"
 #include "platform/save_batch.h"
 
-std::size_t loadForPass(WorkList& list, PageFile& page, std::string* copy) {
-    list.clear();
-    std::string bytes = readPage(page);
-    const std::size_t size = bytes.size();
-    if (copy != nullptr)
-        *copy = bytes;
-    list.setText(std::move(bytes));
-    return size;
-}
-
 namespace {
 
-// The bytes a pass writes. With single LF line breaks they are a text of their own, and
-// whether they are the page as it was read is told by comparing with a copy of it.
+// What a pass loaded: how many bytes, the line break its lines are written with, and,
+// when that is not the CR LF of the joined text, a copy of the bytes to tell whether the
+// written text is the page as it was.
+struct LoadedPage {
+    std::size_t size = 0;
+    std::string_view lineBreak;
+    std::string copy;
+};
+
+LoadedPage loadForPass(WorkList& list, PageFile& page, LineEnds lineEnds) {
+    list.clear();
+    std::string bytes = readPage(page);
+    LoadedPage loaded{bytes.size(), lineBreakFor(lineEnds, bytes), {}};
+    if (loaded.lineBreak != "\r\n")
+        loaded.copy = bytes;
+    list.setText(std::move(bytes));
+    return loaded;
+}
+
+// The bytes a pass writes. With other line breaks than CR LF they are a text of their own,
+// and whether they are the page as it was read is told by comparing with its copy.
 struct WrittenText {
     std::string_view bytes;
     bool unchanged = false;
-    std::string withLf;
+    std::string rewritten;
 };
 
-WrittenText writtenText(WorkList& list, LineEnds lineEnds, const std::string& read) {
+WrittenText writtenText(WorkList& list, const LoadedPage& loaded) {
     WrittenText written{list.joinedText(), list.isAsLoaded(), {}};
-    if (lineEnds == LineEnds::Lf) {
-        written.withLf = written.bytes;
-        crLfToLf(written.withLf);
-        written.bytes = written.withLf;
-        written.unchanged = written.withLf == read;
+    if (loaded.lineBreak != "\r\n") {
+        written.rewritten = written.bytes;
+        writeLineBreaksAs(written.rewritten, loaded.lineBreak);
+        written.bytes = written.rewritten;
+        written.unchanged = written.rewritten == loaded.copy;
     }
     return written;
 }
@@ -43,10 +53,10 @@ PassSizes runOptimizationPass(WorkList& list, OpenPage page, const OptimizeOptio
     const std::optional<std::size_t> completedFrom = settleInterruptedWrite(
         *page, saves, mode == PassMode::Write ? Settling::Complete : Settling::LookOnly);
     PassSizes sizes;
-    std::string read;
-    sizes.before = loadForPass(list, *page, options.lineEnds == LineEnds::Lf ? &read : nullptr);
+    const LoadedPage loaded = loadForPass(list, *page, options.lineEnds);
+    sizes.before = loaded.size;
     applySteps(list, options);
-    const WrittenText written = writtenText(list, options.lineEnds, read);
+    const WrittenText written = writtenText(list, loaded);
     sizes.after = written.bytes.size();
     sizes.unchanged = written.unchanged && !completedFrom;
     if (completedFrom)

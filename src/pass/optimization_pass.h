@@ -16,13 +16,6 @@ struct PassSizes {
     bool unchanged = false; // the steps left the bytes as they were: nothing is written
 };
 
-// Clears the list and loads the page's lines into it; gives the number of bytes read, and
-// a copy of them when asked.
-// Throws EReadError, EFCreateError for a page that changed while it was read, and
-// ENulByteError for a page that holds a NUL byte (the list then stays empty and the page
-// untouched).
-std::size_t loadForPass(WorkList& list, PageFile& page, std::string* copy = nullptr);
-
 // Write saves the result over the file; Preview only tells what the file would become.
 enum class PassMode { Write, Preview };
 

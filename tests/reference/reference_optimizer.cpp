@@ -105,9 +105,32 @@ void lineBreakStep(Lines& lines) {
     lines = splitLines(text);
 }
 
-} // namespace
+// The line break of the page's first line ending, found by looking at every byte in turn.
+std::string keptLineBreak(const std::string& bytes) {
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\n') {
+            return "\n";
+        }
+        if (bytes[i] == '\r') {
+            return i + 1 < bytes.size() && bytes[i + 1] == '\n' ? "\r\n" : "\r";
+        }
+    }
+    return "\n";
+}
 
-std::string referenceOptimize(const std::string& bytes, const OptimizeOptions& options) {
+std::string lineBreakOf(const std::string& bytes, LineEnds lineEnds) {
+    switch (lineEnds) {
+    case LineEnds::CrLf:
+        return "\r\n";
+    case LineEnds::Lf:
+        return "\n";
+    case LineEnds::Keep:
+        break;
+    }
+    return keptLineBreak(bytes);
+}
+
+std::string onePass(const std::string& bytes, const OptimizeOptions& options) {
     Lines lines = splitLines(bytes);
     if (options.trim) {
         trimStep(lines);
@@ -121,12 +144,28 @@ std::string referenceOptimize(const std::string& bytes, const OptimizeOptions& o
     if (options.lineBreaks) {
         lineBreakStep(lines);
     }
-    std::string text = joinLines(lines);
-    if (options.lineEnds == LineEnds::Lf) {
-        for (std::size_t pair = text.find("\r\n"); pair != std::string::npos;
-             pair = text.find("\r\n", pair)) {
-            text.erase(pair, 1);
+    return joinLines(lines);
+}
+
+} // namespace
+
+std::string referenceOptimize(const std::string& bytes, const OptimizeOptions& options) {
+    std::string text = onePass(bytes, options);
+    if (options.passes == Passes::UntilSettled) {
+        for (std::string again = onePass(text, options); again != text;
+             again = onePass(text, options)) {
+            text = again;
         }
     }
-    return text;
+    const std::string lineBreak = lineBreakOf(bytes, options.lineEnds);
+    std::string written;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text.compare(i, 2, "\r\n") == 0) {
+            written += lineBreak;
+            ++i;
+        } else {
+            written += text[i];
+        }
+    }
+    return written;
 }

@@ -4,7 +4,8 @@
 
 #include <string>
 
-// A second, deliberately naive optimizer that follows the rules of the pass word for word,
+// A second, deliberately naive optimizer that follows the rules of the pass word for word
+// (a settling run is the pass again until its output stays the same),
 // kept only to check the real one against. It is slow on purpose (every search starts at
 // the beginning of the text), so feed it small inputs.
 std::string referenceOptimize(const std::string& bytes, const OptimizeOptions& options);

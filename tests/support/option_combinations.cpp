@@ -2,15 +2,39 @@
 
 #include "optimizer/steps.h"
 
+namespace {
+
+constexpr LineEnds everyLineEnds[] = {LineEnds::CrLf, LineEnds::Lf, LineEnds::Keep};
+constexpr Passes everyPasses[] = {Passes::One, Passes::UntilSettled};
+
+const char* nameOf(LineEnds lineEnds) {
+    switch (lineEnds) {
+    case LineEnds::CrLf:
+        return "crlf";
+    case LineEnds::Lf:
+        return "lf";
+    case LineEnds::Keep:
+        break;
+    }
+    return "keep";
+}
+
+} // namespace
+
 std::vector<OptimizeOptions> allOptionCombinations() {
     const std::span<const CleanUp> steps = cleanUps();
     std::vector<OptimizeOptions> combinations;
-    for (unsigned bits = 0; bits < (2u << steps.size()); ++bits) {
+    for (unsigned bits = 0; bits < (1u << steps.size()); ++bits) {
         OptimizeOptions options;
         for (std::size_t i = 0; i < steps.size(); ++i)
             options.*steps[i].flag = (bits >> i & 1) != 0;
-        options.lineEnds = (bits >> steps.size() & 1) != 0 ? LineEnds::Lf : LineEnds::CrLf;
-        combinations.push_back(options);
+        for (const Passes passes : everyPasses) {
+            for (const LineEnds lineEnds : everyLineEnds) {
+                options.passes = passes;
+                options.lineEnds = lineEnds;
+                combinations.push_back(options);
+            }
+        }
     }
     return combinations;
 }
@@ -19,5 +43,6 @@ std::string describe(const OptimizeOptions& options) {
     std::string text;
     for (const CleanUp& step : cleanUps())
         text += std::string(step.name) + (options.*step.flag ? "=1 " : "=0 ");
-    return text + "lineEnds=" + (options.lineEnds == LineEnds::Lf ? "lf" : "crlf");
+    return text + "lineEnds=" + nameOf(options.lineEnds) +
+           (options.passes == Passes::One ? " one pass" : " until settled");
 }
