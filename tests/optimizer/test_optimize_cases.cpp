@@ -19,6 +19,18 @@ constexpr Flags breaksOnly{
 constexpr Flags defaults{.trim = true, .emptyLines = true, .comments = true, .lineBreaks = false};
 constexpr Flags all{.trim = true, .emptyLines = true, .comments = true, .lineBreaks = true};
 
+// The command line's: the clean-ups again until the page stays as it is.
+constexpr Flags settled(Flags flags) {
+    flags.passes = Passes::UntilSettled;
+    return flags;
+}
+constexpr Flags keepingLineEnds(Flags flags) {
+    flags.lineEnds = LineEnds::Keep;
+    return flags;
+}
+constexpr Flags settledDefaults = settled(defaults);
+constexpr Flags settledAll = settled(all);
+
 struct Case {
     const char* name;
     std::string input;
@@ -91,6 +103,39 @@ const Case cases[] = {
      {.trim = false, .emptyLines = false, .comments = true, .lineBreaks = true},
      "ab\r\n"},
     {"everything", "  <p>\n\n<!-- c -->\n  x  \n</p>", all, "<p>x</p>\r\n"},
+
+    // Settling: what a comment's removal leaves is cleaned up in the same run.
+    {"settle_comment_line_goes", "  <p>a</p>  \n<!-- c -->\n\n<p>b</p>\n", settledDefaults,
+     "<p>a</p>\r\n<p>b</p>\r\n"},
+    {"settle_blanks_before_comment_go", "   <p>x</p>   <!-- c -->", settledDefaults,
+     "<p>x</p>\r\n"},
+    {"settle_blanks_after_comment_go", "<!-- c -->   <p>x</p>", settledDefaults, "<p>x</p>\r\n"},
+    {"settle_blanks_inside_stay", "a <!-- x --> b", settledDefaults, "a  b\r\n"},
+    {"settle_comments_and_blanks_to_line_end", "a<!--1--> <!--2--> \nb", settledDefaults,
+     "a\r\nb\r\n"},
+    {"settle_comment_across_lines", "a <!-- 1\n2 --> \nb", settledDefaults, "a\r\nb\r\n"},
+    {"settle_blank_line_without_trim", " x\n <!--1--> <!--2--> \n y",
+     settled({.trim = false, .emptyLines = true, .comments = true}), " x\r\n y\r\n"},
+    {"settle_trim_keeps_empty_line", "a\n <!-- x --> \nb",
+     settled({.trim = true, .emptyLines = false, .comments = true}), "a\r\n\r\nb\r\n"},
+    {"settle_unclosed_comment_stays", "a\n<!-- x\n", settledDefaults, "a\r\n<!-- x\r\n"},
+    {"settle_join_forms_a_comment", "a<!\n-- x -->b", settledAll, "ab\r\n"},
+    {"settle_join_forms_a_closer", "a<!-- x -\n->b", settledAll, "ab\r\n"},
+    {"settle_join_then_trim", "<!\n--x--> b", settledAll, "b\r\n"},
+    {"settle_join_keeps_blanks_between_lines", "a <!--x-->\n<!--y--> b", settledAll, "a  b\r\n"},
+    {"settle_join_drops_a_blank_line", " <!--x--> \n",
+     settled({.trim = false, .emptyLines = true, .comments = true, .lineBreaks = true}), ""},
+    {"one_pass_leaves_the_blank_line", " <!--x--> \n",
+     Flags{.trim = false, .emptyLines = true, .comments = true, .lineBreaks = true}, "  \r\n"},
+
+    // Keeping line ends: every break is written as the page's first one.
+    {"keep_crlf", "a\r\nb\nc\rd", keepingLineEnds(none), "a\r\nb\r\nc\r\nd\r\n"},
+    {"keep_lf", "a\nb\r\nc", keepingLineEnds(none), "a\nb\nc\n"},
+    {"keep_lone_cr", "a\rb\r\nc", keepingLineEnds(none), "a\rb\rc\r"},
+    {"keep_lf_of_lf_cr", "a\n\rb", keepingLineEnds(none), "a\n\nb\n"},
+    {"keep_gives_lf_without_a_break", "abc", keepingLineEnds(none), "abc\n"},
+    {"keep_the_break_of_a_dropped_line", " \r\na\nb", keepingLineEnds(defaults), "a\r\nb\r\n"},
+    {"keep_joined", "a\nb\nc", keepingLineEnds(breaksOnly), "abc\n"},
 };
 
 class OptimizeCase : public testing::TestWithParam<Case> {};
@@ -137,6 +182,17 @@ TEST(Optimize, ManyCommentsAndSeams) {
     EXPECT_EQ(optimize(input,
                        {.trim = false, .emptyLines = false, .comments = true, .lineBreaks = false}),
               expected + "\r\n");
+}
+
+// A line of many comments between blanks: each removal looks at the blanks around it, which
+// must not mean reading the whole line again each time.
+TEST(Optimize, ManyCommentsOnOneBlankLine) {
+    std::string line;
+    for (int i = 0; i < 200000; ++i)
+        line += " <!---->";
+    for (const Flags& flags :
+         {settledDefaults, settled({.trim = false, .emptyLines = true, .comments = true})})
+        EXPECT_EQ(optimize("a\n" + line + " \nb", flags), "a\r\nb\r\n");
 }
 
 TEST(Optimize, ManyEmptyLines) {
