@@ -11,17 +11,17 @@ _brisklet_cli() {
   fi
   case $prev in
     --line-ends)
-      COMPREPLY=($(compgen -W 'crlf lf' -- "$cur"))
+      COMPREPLY=($(compgen -W 'keep crlf lf' -- "$cur"))
       return ;;
     --mask)
       return ;;
   esac
   case $cur in
     --line-ends=*)
-      COMPREPLY=($(compgen -W 'crlf lf' -- "${cur#--line-ends=}"))
+      COMPREPLY=($(compgen -W 'keep crlf lf' -- "${cur#--line-ends=}"))
       return ;;
     -*)
-      COMPREPLY=($(compgen -W '--no-trim --no-empty --no-comments --join-lines --line-ends=
+      COMPREPLY=($(compgen -W '--no-trim --no-empty --no-comments --join-lines --one-pass --line-ends=
         --mask= --recursive --dry-run --check --quiet --help --version -r -n -q -h -V --' \
         -- "$cur"))
       [[ ${COMPREPLY-} == *= ]] && compopt -o nospace

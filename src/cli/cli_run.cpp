@@ -30,12 +30,15 @@ std::string errorText(const std::exception& error) {
     return "brisklet-cli: " + escapedForTerminal(where + what);
 }
 
-std::string savedPercent(std::size_t before, std::size_t after) {
+// "saved 1.6%", or "grew 0.4%" when the files became larger.
+std::string savedText(std::size_t before, std::size_t after, bool dryRun) {
     const auto bytesBefore = static_cast<double>(before);
     const double saved =
         before == 0 ? 0.0 : (bytesBefore - static_cast<double>(after)) * 100.0 / bytesBefore;
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f%%", saved);
+    const char* const verb =
+        after > before ? (dryRun ? "would grow" : "grew") : (dryRun ? "would save" : "saved");
+    char text[64];
+    std::snprintf(text, sizeof text, "%s %.1f%%", verb, after > before ? -saved : saved);
     return text;
 }
 
@@ -48,10 +51,8 @@ class CliRun {
     int run() {
         runEach(options_.paths.size(), [&](std::size_t i) { runPath(options_.paths[i]); });
         saves_.commit();
-        if (files_ > 0 && !options_.quiet && !options_.check)
-            std::fprintf(report_, "%zu files: %zu -> %zu bytes, %s %s%s\n", files_, before_, after_,
-                         options_.dryRun ? "would save" : "saved",
-                         savedPercent(before_, after_).c_str(), unchangedCount().c_str());
+        if (!options_.quiet && !options_.check)
+            reportSummary();
         if (!outputWritten())
             return options_.check ? 2 : 1;
         if (options_.check)
@@ -74,6 +75,16 @@ class CliRun {
         failed_ = true;
     }
 
+    // A file that failed is counted in the summary; a folder that did is only reported.
+    template <class Run> auto countingFailure(Run&& run) {
+        try {
+            return run();
+        } catch (...) {
+            ++failedFiles_;
+            throw;
+        }
+    }
+
     // Each path, and each file of a folder, ends in its own error and the run goes on.
     void runEach(std::size_t count, const std::function<void(std::size_t)>& runEntry) {
         runOverList(count, runEntry, [this](const std::exception& error) { onError(error); });
@@ -84,11 +95,15 @@ class CliRun {
             runStandardInput();
             return;
         }
-        const RunTarget target = openRunTarget(path);
-        if (target.folder)
+        const RunTarget target = countingFailure([&] { return openRunTarget(path); });
+        if (target.folder) {
             runFolder(target.folder);
-        else if (!runFile(target.page))
-            throw EFOpenError(path, causeText(ENOENT));
+            return;
+        }
+        countingFailure([&] {
+            if (!runFile(target.page))
+                throw EFOpenError(path, causeText(ENOENT));
+        });
     }
 
     // A check of standard input writes no text: only its name, "-", when it would change.
@@ -115,7 +130,7 @@ class CliRun {
         if (writes())
             cleanUpAfterKilledRuns(*folder);
         const std::vector<std::string> names = listMatchingFiles(*folder, options_.mask);
-        runEach(names.size(), [&](std::size_t i) { runFile(pageIn(folder, names[i])); });
+        runEach(names.size(), [&](std::size_t i) { runListedFile(pageIn(folder, names[i])); });
         if (!options_.recursive)
             return;
         const std::vector<std::string> subfolders = listSubfolders(*folder);
@@ -124,6 +139,22 @@ class CliRun {
             if (const OpenFolder subfolder = openSubfolder(*folder, subfolders[i]))
                 runFolder(subfolder);
         });
+    }
+
+    // A file that the mask took in but that is no text (a compressed page, UTF-16) is
+    // passed over; named on its own it is an error.
+    void runListedFile(const PageLocation& page) {
+        try {
+            runFile(page);
+        } catch (const ENulByteError&) {
+            ++skipped_;
+            if (!options_.quiet)
+                std::fprintf(stderr, "brisklet-cli: %s: skipped: not a text file\n",
+                             escapedForTerminal(page.path).c_str());
+        } catch (...) {
+            ++failedFiles_;
+            throw;
+        }
     }
 
     bool runFile(const PageLocation& page) {
@@ -138,10 +169,9 @@ class CliRun {
             reportCheckedPage(path, sizes);
             return;
         }
-        ++files_;
+        ++(sizes.unchanged ? unchanged_ : optimized_);
         before_ += sizes.before;
         after_ += sizes.after;
-        unchanged_ += sizes.unchanged;
         if (options_.quiet)
             return;
         const std::string shown = escapedForTerminal(path);
@@ -161,19 +191,31 @@ class CliRun {
             std::fprintf(report_, "%s\n", escapedForTerminal(path).c_str());
     }
 
-    std::string unchangedCount() const {
-        return unchanged_ == 0 ? "" : ", " + std::to_string(unchanged_) + " unchanged";
+    // "531 files: 380 optimized, 150 unchanged, 1 skipped, 0 failed; saved 1.6%"
+    void reportSummary() {
+        const std::size_t files = optimized_ + unchanged_ + skipped_ + failedFiles_;
+        if (files == 0)
+            return;
+        std::fprintf(report_, "%zu %s: %zu %s, %zu unchanged, %zu skipped, %zu failed; %s\n", files,
+                     files == 1 ? "file" : "files", optimized_,
+                     options_.dryRun ? "to optimize" : "optimized", unchanged_, skipped_,
+                     failedFiles_, savedText(before_, after_, options_.dryRun).c_str());
     }
 
     const CliOptions& options_;
     std::FILE* const report_;
     WorkList list_;
     // Every page that fails on its way into place is reported, and the others go on.
-    SaveBatch saves_{[this](const std::exception& error) { onError(error); }};
-    std::size_t files_ = 0;
+    SaveBatch saves_{[this](const std::exception& error) {
+        ++failedFiles_;
+        onError(error);
+    }};
+    std::size_t optimized_ = 0;
+    std::size_t unchanged_ = 0;
+    std::size_t skipped_ = 0;
+    std::size_t failedFiles_ = 0;
     std::size_t before_ = 0;
     std::size_t after_ = 0;
-    std::size_t unchanged_ = 0;
     bool failed_ = false;
     bool wouldChange_ = false;
 };

@@ -9,6 +9,7 @@
 #include "platform/page_save.h"
 #include "reference/reference_optimizer.h"
 #include "support/cli_environment.h"
+#include "support/cli_tool.h"
 #include "support/escaped.h"
 #include "support/folder_watch.h"
 #include "support/inode_flag.h"
@@ -42,7 +43,7 @@ using namespace std::chrono_literals;
 const std::string page = "  <p>text</p>  \n\n<!-- note -->\n<p>more</p>\n";
 
 std::string optimized(const std::string& bytes) {
-    return referenceOptimize(bytes, OptimizeOptions{});
+    return referenceOptimize(bytes, cliDefaults);
 }
 
 // A link made by the user (root when there is none).
@@ -86,13 +87,13 @@ struct LargePage {
 // 300,000 lines: large enough that its write in place takes several system calls.
 const LargePage& largePage() {
     static const LargePage built = [] {
-        OptimizeOptions keepComments;
+        OptimizeOptions keepComments = cliDefaults;
         keepComments.comments = false;
         LargePage large;
         for (int n = 0; n < 30000; ++n) {
             const std::string block = pageBlock(n);
             large.old += block;
-            large.optimized += referenceOptimize(block, OptimizeOptions{});
+            large.optimized += referenceOptimize(block, cliDefaults);
             large.keptComments += referenceOptimize(block, keepComments);
         }
         return large;

@@ -8,6 +8,8 @@
 namespace {
 
 const std::string page = " <p> \n\n<!-- c -->\n x \n</p>\n";
+// The page as a run leaves it: settled (the comment's line goes too) with its LF kept.
+const std::string optimizedPage = "<p>\nx\n</p>\n";
 
 TEST(Cli, FilterModeAppliesTheChosenSteps) {
     struct Case {
@@ -15,15 +17,18 @@ TEST(Cli, FilterModeAppliesTheChosenSteps) {
         std::string expected;
     };
     const Case cases[] = {
-        {{"-"}, "<p>\r\n\r\nx\r\n</p>\r\n"},
-        {{"--no-trim", "-"}, " <p> \r\n\r\n x \r\n</p>\r\n"},
-        {{"--no-empty", "-"}, "<p>\r\n\r\n\r\nx\r\n</p>\r\n"},
-        {{"--no-comments", "-"}, "<p>\r\n<!-- c -->\r\nx\r\n</p>\r\n"},
-        {{"--join-lines", "-"}, "<p>x</p>\r\n"},
-        {{"--line-ends=lf", "-"}, "<p>\n\nx\n</p>\n"},
-        {{"--line-ends", "crlf", "-"}, "<p>\r\n\r\nx\r\n</p>\r\n"},
-        {{"--no-trim", "--no-empty", "--no-comments", "-"},
-         " <p> \r\n\r\n<!-- c -->\r\n x \r\n</p>\r\n"},
+        {{"-"}, optimizedPage},
+        {{"--no-trim", "-"}, " <p> \n x \n</p>\n"},
+        {{"--no-empty", "-"}, "<p>\n\n\nx\n</p>\n"},
+        {{"--no-comments", "-"}, "<p>\n<!-- c -->\nx\n</p>\n"},
+        {{"--join-lines", "-"}, "<p>x</p>\n"},
+        {{"--one-pass", "-"}, "<p>\n\nx\n</p>\n"},
+        {{"--line-ends=lf", "-"}, optimizedPage},
+        {{"--line-ends", "crlf", "-"}, "<p>\r\nx\r\n</p>\r\n"},
+        {{"--line-ends=keep", "-"}, optimizedPage},
+        // The bytes of the desktop program.
+        {{"--one-pass", "--line-ends=crlf", "-"}, "<p>\r\n\r\nx\r\n</p>\r\n"},
+        {{"--no-trim", "--no-empty", "--no-comments", "-"}, page},
     };
     for (const Case& c : cases) {
         const ProcessResult result = runCliTool(c.arguments, page);
@@ -106,7 +111,7 @@ TEST(Cli, UsageErrorsSayWhatInOneLineAndExitWithTwo) {
         {{}, "no PATH given"},
         {{"-q"}, "no PATH given"},
         {{"--check", "-n", "x"}, "--check and --dry-run cannot be used together"},
-        {{"--line-ends=cr", "x"}, "invalid value 'cr' for --line-ends (crlf or lf)"},
+        {{"--line-ends=cr", "x"}, "invalid value 'cr' for --line-ends (keep, crlf or lf)"},
     };
     for (const Case& c : cases) {
         const ProcessResult result = runCliTool(c.arguments);
@@ -154,20 +159,22 @@ TEST_F(CliFolder, FolderStandsForItsMatchingFiles) {
     const std::string hidden = folder.write(".h.htm", page);
     const ProcessResult result = runCliTool({folder.path()});
     EXPECT_EQ(result.exitCode, 0);
-    EXPECT_EQ(result.out, a + ": 27 -> 16 bytes\n" + b + ": 1 -> 3 bytes\n" +
-                              "2 files: 28 -> 19 bytes, saved 32.1%\n");
-    EXPECT_EQ(readBytes(a), "<p>\r\n\r\nx\r\n</p>\r\n");
-    EXPECT_EQ(readBytes(b), "x\r\n");
+    EXPECT_EQ(result.out,
+              a + ": 27 -> 11 bytes\n" + b + ": 1 -> 2 bytes\n" +
+                  "2 files: 2 optimized, 0 unchanged, 0 skipped, 0 failed; saved 53.6%\n");
+    EXPECT_EQ(readBytes(a), optimizedPage);
+    EXPECT_EQ(readBytes(b), "x\n");
     EXPECT_EQ(readBytes(txt), page);
     EXPECT_EQ(readBytes(hidden), page);
 }
 
 TEST_F(CliFolder, MaskPiecesListAFileTwice) {
-    const std::string a = folder.write("a.htm", "x\n");
+    const std::string a = folder.write("a.htm", "x");
     const ProcessResult result = runCliTool({"--mask", "a*;*.htm", folder.path()});
     // The second pass finds the page as the first left it.
-    EXPECT_EQ(result.out, a + ": 2 -> 3 bytes\n" + a + ": 3 bytes, unchanged\n" +
-                              "2 files: 5 -> 6 bytes, saved -20.0%, 1 unchanged\n");
+    EXPECT_EQ(result.out,
+              a + ": 1 -> 2 bytes\n" + a + ": 2 bytes, unchanged\n" +
+                  "2 files: 1 optimized, 1 unchanged, 0 skipped, 0 failed; grew 33.3%\n");
 }
 
 TEST_F(CliFolder, DryRunWritesNothing) {
@@ -175,7 +182,8 @@ TEST_F(CliFolder, DryRunWritesNothing) {
     const ProcessResult result = runCliTool({"-n", a});
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.out,
-              a + ": 27 -> 16 bytes (dry run)\n1 files: 27 -> 16 bytes, would save 40.7%\n");
+              a + ": 27 -> 11 bytes (dry run)\n" +
+                  "1 file: 1 to optimize, 0 unchanged, 0 skipped, 0 failed; would save 59.3%\n");
     EXPECT_EQ(readBytes(a), page);
 }
 
@@ -188,8 +196,9 @@ TEST_F(CliFolder, ARunOverOptimizedPagesLeavesThemAlone) {
         const ProcessResult result = dryRun ? runCliTool({"-n", a}) : runCliTool({folder.path()});
         EXPECT_EQ(result.exitCode, 0);
         EXPECT_EQ(result.out, a + ": 14 bytes, unchanged" + (dryRun ? " (dry run)" : "") +
-                                  "\n1 files: 14 -> 14 bytes, " +
-                                  (dryRun ? "would save" : "saved") + " 0.0%, 1 unchanged\n");
+                                  "\n1 file: 0 " + (dryRun ? "to optimize" : "optimized") +
+                                  ", 1 unchanged, 0 skipped, 0 failed; " +
+                                  (dryRun ? "would save" : "saved") + " 0.0%\n");
         EXPECT_EQ(readBytes(a), "<p>\r\nx\r\n</p>\r\n");
     }
 }
@@ -252,7 +261,9 @@ TEST(Cli, ACheckThatCouldNotCheckAPageExitsWithTwo) {
             if (bytes == nul)
                 failed = folder.file(name);
         }
-        const ProcessResult result = runCliTool({"--check", folder.path()});
+        // Named: found through the folder, a file with NUL bytes would be passed over.
+        const ProcessResult result =
+            runCliTool({"--check", folder.file(c.pages[0].first), folder.file(c.pages[1].first)});
         EXPECT_EQ(result.exitCode, 2);
         EXPECT_EQ(result.out, c.listed.empty() ? "" : folder.file(c.listed) + "\n");
         EXPECT_EQ(result.err, "brisklet-cli: " + failed + ": it holds NUL bytes\n");
@@ -265,13 +276,103 @@ TEST(Cli, ACheckThatCouldNotCheckAPageExitsWithTwo) {
 TEST_F(CliFolder, LfLineEndsKeepAnLfPageAsItIs) {
     const std::string a = folder.write("a.htm", "<p>\n  text\n</p>\n");
     const ProcessResult first = runCliTool({"--line-ends=lf", a});
-    EXPECT_EQ(first.out, a + ": 16 -> 14 bytes\n1 files: 16 -> 14 bytes, saved 12.5%\n");
+    EXPECT_EQ(first.out,
+              a + ": 16 -> 14 bytes\n" +
+                  "1 file: 1 optimized, 0 unchanged, 0 skipped, 0 failed; saved 12.5%\n");
     EXPECT_EQ(readBytes(a), "<p>\ntext\n</p>\n");
     const ProcessResult second = runCliTool({"--line-ends=lf", a});
     EXPECT_EQ(second.out,
-              a + ": 14 bytes, unchanged\n1 files: 14 -> 14 bytes, saved 0.0%, 1 unchanged\n");
+              a + ": 14 bytes, unchanged\n" +
+                  "1 file: 0 optimized, 1 unchanged, 0 skipped, 0 failed; saved 0.0%\n");
     EXPECT_EQ(runCliTool({"--check", "--line-ends=lf", a}).exitCode, 0);
-    EXPECT_EQ(runCliTool({"--check", a}).exitCode, 1);
+    EXPECT_EQ(runCliTool({"--check", a}).exitCode, 0);
+    EXPECT_EQ(runCliTool({"--check", "--line-ends=crlf", a}).exitCode, 1);
+}
+
+// Each line break is written as the file's first one, unless one is asked for.
+TEST_F(CliFolder, LineEndsAreKeptOrAsAsked) {
+    struct Case {
+        std::string bytes;
+        std::string lineEnds;
+        std::string written;
+    };
+    const Case cases[] = {
+        {"<p>\r\n a\nb\r\n", "", "<p>\r\na\r\nb\r\n"},
+        {"<p>\n a\r\nb\r\n", "", "<p>\na\nb\n"},
+        {"<p>\r a\r\nb\n", "", "<p>\ra\rb\r"},
+        {"<p> a", "", "<p> a\n"},
+        {"<p>\n a\r\nb", "--line-ends=keep", "<p>\na\nb\n"},
+        {"<p>\n a\r\nb", "--line-ends=crlf", "<p>\r\na\r\nb\r\n"},
+        {"<p>\r\n a\r\nb", "--line-ends=lf", "<p>\na\nb\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.bytes) + " " + c.lineEnds);
+        const std::string a = folder.write("a.htm", c.bytes);
+        std::vector<std::string> arguments = {"-q", a};
+        if (!c.lineEnds.empty())
+            arguments.insert(arguments.begin(), c.lineEnds);
+        EXPECT_EQ(runCliTool(arguments).exitCode, 0);
+        EXPECT_EQ(readBytes(a), c.written);
+        arguments.insert(arguments.begin(), "--check");
+        EXPECT_EQ(runCliTool(arguments).exitCode, 0) << "a second run would change it";
+    }
+}
+
+// A run leaves every page as a run leaves it, so a check right after finds nothing, and a
+// second run changes nothing; one pass may leave work behind.
+TEST_F(CliFolder, ARunSettlesEachPage) {
+    ::mkdir(folder.file("sub").c_str(), 0755);
+    const std::string a = folder.write("a.html", "  <p>a</p>  \n<!-- c -->\n\n<p>b</p>\n");
+    std::string lines;
+    for (int i = 0; i < 3; ++i)
+        lines += "   <p>x</p>   <!-- c -->\r\n";
+    const std::string b = folder.write("sub/b.html", lines);
+    const std::string c = folder.write("c.html", "<p>a<!\n-- c --> </p>\n");
+    const std::vector<std::string> copies = {readBytes(a), readBytes(b), readBytes(c)};
+
+    EXPECT_EQ(runCliTool({"-q", "-r", folder.path()}).exitCode, 0);
+    EXPECT_EQ(readBytes(a), "<p>a</p>\n<p>b</p>\n");
+    EXPECT_EQ(readBytes(b), "<p>x</p>\r\n<p>x</p>\r\n<p>x</p>\r\n");
+    const ProcessResult check = runCliTool({"--check", "-r", folder.path()});
+    EXPECT_EQ(check.exitCode, 0);
+    EXPECT_EQ(check.out, "");
+    const ProcessResult again = runCliTool({"-r", folder.path()});
+    EXPECT_NE(again.out.find("3 files: 0 optimized, 3 unchanged"), std::string::npos) << again.out;
+    EXPECT_EQ(runCliTool({"-q", "-r", "--join-lines", folder.path()}).exitCode, 0);
+    EXPECT_EQ(readBytes(c), "<p>a </p>\n");
+    EXPECT_EQ(runCliTool({"--check", "-r", "--join-lines", folder.path()}).exitCode, 0);
+
+    folder.write("a.html", copies[0]);
+    EXPECT_EQ(runCliTool({"-q", "--one-pass", a}).exitCode, 0);
+    EXPECT_EQ(readBytes(a), "<p>a</p>\n\n<p>b</p>\n");
+    EXPECT_EQ(runCliTool({"--check", "--one-pass", a}).exitCode, 1);
+}
+
+// A file that the mask takes in but that holds NUL bytes (a compressed page, UTF-16) is
+// passed over with a note, and the summary says what became of every file.
+TEST_F(CliFolder, FilesThatAreNoTextArePassedOver) {
+    const std::string a = folder.write("a.html", page);
+    folder.write("b.html", optimizedPage);
+    const std::string gz = folder.write("c.html.gz", std::string("\x1f\x8b\0\0", 4));
+    const ProcessResult result = runCliTool({folder.path()});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.err, "brisklet-cli: " + gz + ": skipped: not a text file\n");
+    EXPECT_TRUE(result.out.ends_with(
+        "3 files: 1 optimized, 1 unchanged, 1 skipped, 0 failed; saved 42.1%\n"))
+        << result.out;
+    EXPECT_EQ(readBytes(gz), std::string("\x1f\x8b\0\0", 4));
+
+    folder.write("a.html", page);
+    const ProcessResult check = runCliTool({"-q", "--check", folder.path()});
+    EXPECT_EQ(check.exitCode, 1);
+    EXPECT_EQ(check.out, "");
+    EXPECT_EQ(check.err, "");
+    const ProcessResult named = runCliTool({a, gz});
+    EXPECT_EQ(named.exitCode, 1);
+    EXPECT_EQ(named.err, "brisklet-cli: " + gz + ": it holds NUL bytes\n");
+    EXPECT_TRUE(named.out.ends_with(
+        "2 files: 1 optimized, 0 unchanged, 0 skipped, 1 failed; saved 59.3%\n"))
+        << named.out;
 }
 
 TEST_F(CliFolder, QuietPrintsNothing) {
@@ -279,7 +380,7 @@ TEST_F(CliFolder, QuietPrintsNothing) {
     const ProcessResult result = runCliTool({"-q", a});
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.out, "");
-    EXPECT_EQ(readBytes(a), "<p>\r\n\r\nx\r\n</p>\r\n");
+    EXPECT_EQ(readBytes(a), optimizedPage);
 }
 
 TEST_F(CliFolder, GoesOnAfterAFailedFileAndExitsWithOne) {
@@ -292,7 +393,7 @@ TEST_F(CliFolder, GoesOnAfterAFailedFileAndExitsWithOne) {
     EXPECT_EQ(result.err, "brisklet-cli: " + missing + ": No such file or directory\n" +
                               "brisklet-cli: " + a + ": it is read-only\n");
     EXPECT_EQ(readBytes(a), page);
-    EXPECT_EQ(readBytes(b), "<p>\r\n\r\nx\r\n</p>\r\n");
+    EXPECT_EQ(readBytes(b), optimizedPage);
 }
 
 TEST_F(CliFolder, RecursiveTakesSubfoldersButNotHiddenOnes) {
@@ -304,7 +405,7 @@ TEST_F(CliFolder, RecursiveTakesSubfoldersButNotHiddenOnes) {
     EXPECT_EQ(runCliTool({"-q", folder.path()}).exitCode, 0);
     EXPECT_EQ(readBytes(inSub), page);
     EXPECT_EQ(runCliTool({"-q", "-r", folder.path()}).exitCode, 0);
-    EXPECT_EQ(readBytes(inSub), "<p>\r\n\r\nx\r\n</p>\r\n");
+    EXPECT_EQ(readBytes(inSub), optimizedPage);
     EXPECT_EQ(readBytes(inHidden), page);
 }
 
@@ -314,8 +415,8 @@ TEST_F(CliFolder, NamesWithDashesBlanksAndQuotes) {
     ::chdir(folder.path().c_str());
     const ProcessResult result = runCliTool({"-q", "--", "-n.htm", odd});
     EXPECT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_EQ(readBytes(dashed), "<p>\r\n\r\nx\r\n</p>\r\n");
-    EXPECT_EQ(readBytes(odd), "<p>\r\n\r\nx\r\n</p>\r\n");
+    EXPECT_EQ(readBytes(dashed), optimizedPage);
+    EXPECT_EQ(readBytes(odd), optimizedPage);
 }
 
 } // namespace

@@ -41,10 +41,10 @@ TEST(ConcurrentRuns, NeitherSpoilsTheOther) {
             EXPECT_EQ(run->exitCode, run->err.empty() ? 0 : 1) << run->err;
         for (const auto& [path, bytes] : old) {
             const std::string now = readBytes(path);
-            const std::string once = referenceOptimize(bytes, OptimizeOptions{});
+            const std::string once = referenceOptimize(bytes, cliDefaults);
             const bool reported = errors.find(path + ".") != std::string::npos ||
                                   errors.find(path + ":") != std::string::npos;
-            EXPECT_TRUE(now == once || now == referenceOptimize(once, OptimizeOptions{}) ||
+            EXPECT_TRUE(now == once || now == referenceOptimize(once, cliDefaults) ||
                         (now == bytes && reported))
                 << path << " holds " << now.size() << " bytes; against it optimized once, "
                 << firstDifference(once, now) << "\nerrors:\n"

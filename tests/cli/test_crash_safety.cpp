@@ -122,7 +122,7 @@ class KilledRuns : public testing::TestWithParam<CrashCase> {
             std::snprintf(name, sizeof name, "page-%03d.html", i);
             const std::string bytes = generatedPage(random, size(random));
             old_[name] = bytes;
-            optimized_[name] = optimize(bytes, OptimizeOptions{});
+            optimized_[name] = optimize(bytes, cliDefaults);
             ASSERT_NE(old_[name], optimized_[name]) << name;
         }
         restore();
@@ -182,7 +182,7 @@ class KilledRuns : public testing::TestWithParam<CrashCase> {
         std::map<std::string, std::string> expected;
         for (const auto& [name, bytes] : old_) {
             const std::string now = readBytes(folder_.file(name));
-            expected[name] = optimize(now == bytes ? bytes : optimized_[name], OptimizeOptions{});
+            expected[name] = optimize(now == bytes ? bytes : optimized_[name], cliDefaults);
         }
         const ProcessResult result = runCliTool({"-q", links_.path()});
         EXPECT_EQ(result.exitCode, 0) << result.err;
@@ -199,7 +199,7 @@ class KilledRuns : public testing::TestWithParam<CrashCase> {
     std::chrono::microseconds checkCleanRun() {
         std::map<std::string, std::string> expected;
         for (const auto& [name, bytes] : old_)
-            expected[name] = optimize(readBytes(folder_.file(name)), OptimizeOptions{});
+            expected[name] = optimize(readBytes(folder_.file(name)), cliDefaults);
         const Clock::time_point start = Clock::now();
         const ProcessResult result = runCliTool({"-q", folder_.path()});
         const auto took =

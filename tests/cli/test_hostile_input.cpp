@@ -21,7 +21,7 @@
 namespace {
 
 const std::string page = "  <p>\r\n\r\n<!-- note -->x  \n</p>";
-const std::string optimizedPage = referenceOptimize(page, OptimizeOptions{});
+const std::string optimizedPage = referenceOptimize(page, cliDefaults);
 
 struct NameCase {
     const char* label;
@@ -101,20 +101,26 @@ TEST_F(HostileContent, GarbageWithoutNulIsOptimizedLikeAnyPage) {
     const std::string path = folder.write("garbage.htm", bytes);
     const ProcessResult result = runCliTool({"-q", path});
     EXPECT_EQ(result.exitCode, 0) << result.err;
-    const std::string expected = referenceOptimize(bytes, OptimizeOptions{});
+    const std::string expected = referenceOptimize(bytes, cliDefaults);
     const std::string written = readBytes(path);
     EXPECT_TRUE(written == expected) << firstDifference(expected, written);
 }
 
+// Found through a folder, such a file is passed over; named, it fails the run.
 TEST_F(HostileContent, GarbageWithNulIsRefusedAndKept) {
     const std::string bytes = garbage(64 * 1024, true);
     const std::string path = folder.write("garbage.htm", bytes);
     const std::string next = folder.write("next.htm", page);
-    const ProcessResult result = runCliTool({"-q", folder.path()});
-    EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(result.err, "brisklet-cli: " + path + ": it holds NUL bytes\n");
+    const ProcessResult result = runCliTool({folder.path()});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.err, "brisklet-cli: " + path + ": skipped: not a text file\n");
     EXPECT_TRUE(readBytes(path) == bytes) << firstDifference(bytes, readBytes(path));
     EXPECT_EQ(readBytes(next), optimizedPage);
+
+    const ProcessResult named = runCliTool({"-q", path});
+    EXPECT_EQ(named.exitCode, 1);
+    EXPECT_EQ(named.err, "brisklet-cli: " + path + ": it holds NUL bytes\n");
+    EXPECT_TRUE(readBytes(path) == bytes) << firstDifference(bytes, readBytes(path));
 
     const ProcessResult filter = runCliTool({"-"}, bytes);
     EXPECT_EQ(filter.exitCode, 1);
@@ -226,7 +232,7 @@ TEST_F(HostileContent, UnclosedCommentAtTheStartKeepsTheRest) {
     const std::string written = readBytes(path);
     const std::string_view keptWhole = "<!-- never closed\r\n<p>line 0 <!- -- -> </p>\r\n";
     EXPECT_TRUE(written.starts_with(keptWhole)) << firstDifference(keptWhole, written);
-    const std::string expected = referenceOptimize(bytes, OptimizeOptions{});
+    const std::string expected = referenceOptimize(bytes, cliDefaults);
     EXPECT_TRUE(written == expected) << firstDifference(expected, written);
 }
 

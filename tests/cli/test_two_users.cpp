@@ -15,7 +15,7 @@
 namespace {
 
 const std::string page = "  <p>text</p>  \n\n<!-- note -->\n<p>more</p>\n";
-const std::string optimizedPage = referenceOptimize(page, OptimizeOptions{});
+const std::string optimizedPage = referenceOptimize(page, cliDefaults);
 
 // What getfacl and getfattr print of a file's ACL and extended attributes, to compare
 // before and after. A listing that failed prints nothing, and two of them would compare

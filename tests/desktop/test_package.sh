@@ -46,7 +46,7 @@ complete_words() {
 }
 mkdir -p "$scratch/names"
 touch "$scratch/names/with blank.html" "$scratch/names/plain.html"
-for words in "brisklet-cli --line-ends=|crlf lf" "brisklet-cli --line-ends = ''|crlf lf" \
+for words in "brisklet-cli --line-ends=|crlf keep lf" "brisklet-cli --line-ends = ''|crlf keep lf" \
   "brisklet-cli --line-ends = c|crlf" "brisklet-cli --line-ends c|crlf" \
   "brisklet-cli w|with blank.html" "brisklet-cli ''|plain.html with blank.html"; do
   offered=$(complete_words "${words%%|*}" | sort | paste -sd' ')

@@ -252,15 +252,17 @@ TEST_F(OptimizationPass, WritableFileInAClosedFolderIsWrittenInPlace) {
 }
 
 // A full disk, played by a file-size limit in a child process: the write fails after the
-// temporary file has taken part of the bytes, and the old content must survive.
+// temporary file has taken part of the bytes (CR LF line ends double the page), and the old
+// content must survive.
 TEST_F(OptimizationPass, FailedWriteKeepsTheOldContent) {
     const std::string original(60000, '\n');
     const std::string path = folder.write("big.htm", original);
-    const ProcessResult result = runProcess({BRISKLET_CLI, "--no-empty", path}, {.beforeExec = [] {
-                                                ::signal(SIGXFSZ, SIG_IGN);
-                                                const rlimit limit{65536, 65536};
-                                                ::setrlimit(RLIMIT_FSIZE, &limit);
-                                            }});
+    const ProcessResult result =
+        runProcess({BRISKLET_CLI, "--no-empty", "--line-ends=crlf", path}, {.beforeExec = [] {
+                       ::signal(SIGXFSZ, SIG_IGN);
+                       const rlimit limit{65536, 65536};
+                       ::setrlimit(RLIMIT_FSIZE, &limit);
+                   }});
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.err, "brisklet-cli: " + path + ": File too large\n");
     EXPECT_EQ(readBytes(path), original);

@@ -1,9 +1,15 @@
 #pragma once
 
+#include "optimizer/optimize_options.h"
 #include "support/run_process.h"
 
 #include <string>
 #include <vector>
+
+// What the command-line tool runs when no option says otherwise: the clean-ups until the
+// page stays as it is, each line break written as the page's first one.
+inline constexpr OptimizeOptions cliDefaults{.lineEnds = LineEnds::Keep,
+                                             .passes = Passes::UntilSettled};
 
 // The command-line tool of this build with the given arguments and standard input.
 ProcessResult runCliTool(const std::vector<std::string>& arguments, const std::string& input = {});
