@@ -47,8 +47,8 @@ run_windows() {
   fi
 }
 
-# The clean-ups' switches, from the usage's "Clean-ups" section, so that a new one is
-# compared without a change here.
+# The switches of the usage's "Clean-ups" section (the clean-ups and --one-pass), so that a
+# new one is compared without a change here.
 clean_up_switches() {
   run_linux --help | sed -n '/^Clean-ups/,/--line-ends/p' | grep -v -- '--line-ends' |
     sed -n 's/^ *\(--[a-z-]*\).*/\1/p'
@@ -173,7 +173,7 @@ for ((mask = 0; mask < 1 << ${#switches[@]}; mask++)); do
   for ((i = 0; i < ${#switches[@]}; i++)); do
     ((mask & 1 << i)) && chosen+=("${switches[i]}")
   done
-  for line_ends in crlf lf; do
+  for line_ends in keep crlf lf; do
     options=("${chosen[@]}" "--line-ends=$line_ends")
     compare_in_place "${options[*]}" "${options[@]}"
     compare_filtered "${options[*]}" "${options[@]}"
