@@ -229,8 +229,7 @@ std::vector<SummaryRow> runSecondRunCase(const Settings& settings, double target
     // The documentation holds a compressed page too (changelog.html.gz): only pages.
     const std::vector<std::string> run = {settings.cli, "-q",     "-r",
                                           "--mask",     "*.html", copy.string()};
-    // The first run optimizes; the second trims what the first left beside removed comments;
-    // after that the pages stay as they are.
+    // The first run optimizes and settles every page; the second finds them as they stay.
     const ProcessResult first = runTimed(run);
     const ProcessResult second = runTimed(run);
     syncAll();

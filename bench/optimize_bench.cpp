@@ -1,10 +1,15 @@
-// The in-memory pass, optimize(), on a few MiB of generated pages: what the pass itself
-// costs, with no disk in the way. Reports bytes of input per second.
+// The in-memory pass, optimize(), on a few MiB of generated pages and on real documentation
+// pages: what the pass itself costs, with no disk in the way, once and settled. Reports
+// bytes of input per second.
 
 #include "html_generator.h"
 #include "optimizer/optimize.h"
 
 #include <benchmark/benchmark.h>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
 
 namespace {
 
@@ -19,6 +24,47 @@ const std::string& typicalPage() {
 const std::string& commentHeavyPage() {
     static const std::string page = generatePage(12, {pageSize, commentEvery200Bytes});
     return page;
+}
+
+// Every .html page of the documentation sets the machine has: sqlite3-doc, with a comment on
+// nearly every page, and the Python documentation, with none.
+const std::vector<std::string>& realPages() {
+    static const std::vector<std::string> pages = [] {
+        std::vector<std::string> read;
+        for (const char* folder : {BRISKLET_REAL_PAGES, "/usr/share/doc/python3.11/html"}) {
+            if (!std::filesystem::is_directory(folder))
+                continue;
+            for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+                if (!entry.is_regular_file() || entry.path().extension() != ".html")
+                    continue;
+                std::ifstream in(entry.path(), std::ios::binary);
+                read.emplace_back(std::istreambuf_iterator<char>(in),
+                                  std::istreambuf_iterator<char>());
+            }
+        }
+        return read;
+    }();
+    return pages;
+}
+
+void optimizeRealPages(benchmark::State& state, OptimizeOptions options) {
+    const std::vector<std::string>& pages = realPages();
+    if (pages.empty()) {
+        state.SkipWithError("no real pages (scripts/install-deps installs sqlite3-doc)");
+        return;
+    }
+    std::size_t bytes = 0;
+    for (const std::string& page : pages)
+        bytes += page.size();
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<std::string> copies = pages;
+        state.ResumeTiming();
+        for (std::string& copy : copies)
+            benchmark::DoNotOptimize(optimize(std::move(copy), options));
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+    state.SetLabel(std::to_string(pages.size()) + " pages");
 }
 
 void optimizePage(benchmark::State& state, const std::string& (*page)(), OptimizeOptions options) {
@@ -39,6 +85,14 @@ constexpr OptimizeOptions allFlags{
 constexpr OptimizeOptions noFlags{
     .trim = false, .emptyLines = false, .comments = false, .lineBreaks = false};
 
+// The command line's: each line break as the page's first one, the clean-ups once or again
+// until the page stays as it is.
+constexpr OptimizeOptions keptLineEnds(OptimizeOptions options, Passes passes) {
+    options.lineEnds = LineEnds::Keep;
+    options.passes = passes;
+    return options;
+}
+
 } // namespace
 
 BENCHMARK_CAPTURE(optimizePage, default_flags, typicalPage, defaultFlags)
@@ -48,6 +102,33 @@ BENCHMARK_CAPTURE(optimizePage, no_flags, typicalPage, noFlags)->Unit(benchmark:
 BENCHMARK_CAPTURE(optimizePage, comment_heavy_default_flags, commentHeavyPage, defaultFlags)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(optimizePage, comment_heavy_all_flags, commentHeavyPage, allFlags)
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK_CAPTURE(optimizePage, comment_heavy_kept_one_pass, commentHeavyPage,
+                  keptLineEnds(defaultFlags, Passes::One))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(optimizePage, comment_heavy_kept_settled, commentHeavyPage,
+                  keptLineEnds(defaultFlags, Passes::UntilSettled))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(optimizePage, comment_heavy_all_flags_kept_one_pass, commentHeavyPage,
+                  keptLineEnds(allFlags, Passes::One))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(optimizePage, comment_heavy_all_flags_kept_settled, commentHeavyPage,
+                  keptLineEnds(allFlags, Passes::UntilSettled))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(optimizeRealPages, real_pages_crlf_one_pass, defaultFlags)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(optimizeRealPages, real_pages_kept_one_pass,
+                  keptLineEnds(defaultFlags, Passes::One))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(optimizeRealPages, real_pages_kept_settled,
+                  keptLineEnds(defaultFlags, Passes::UntilSettled))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(optimizeRealPages, real_pages_all_flags_kept_one_pass,
+                  keptLineEnds(allFlags, Passes::One))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(optimizeRealPages, real_pages_all_flags_kept_settled,
+                  keptLineEnds(allFlags, Passes::UntilSettled))
     ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -12,11 +12,12 @@ namespace {
 // text[read, end). Positions rather than pointers, since making room may move the buffer.
 class InPlaceJoiner {
   public:
-    InPlaceJoiner(std::string& text, bool trim, bool dropBlank)
-        : text_(text), trim_(trim), dropBlank_(dropBlank), end_(text.size()) {}
+    InPlaceJoiner(std::string& text, bool trim, bool dropBlank, std::string_view lineBreak)
+        : text_(text), trim_(trim), dropBlank_(dropBlank), lineBreak_(lineBreak),
+          end_(text.size()) {}
 
     // Gives whether the text was its joined text already: every line stayed where it was,
-    // whole, and was followed by CR LF.
+    // whole, and was followed by the line break.
     bool run() {
         const std::size_t size = text_.size();
         while (read_ < end_)
@@ -45,10 +46,10 @@ class InPlaceJoiner {
         }
         std::size_t from = static_cast<std::size_t>(line.data() - base);
         unchanged_ = unchanged_ && from == written_ && from + line.size() == stop &&
-                     next == stop + 2 && base[stop] == '\r';
-        const std::size_t needed = line.size() + 2;
+                     std::string_view(base + stop, next - stop) == lineBreak_;
+        const std::size_t needed = line.size() + lineBreak_.size();
         // Behind the last line nothing is left to read: it only needs the text to be long
-        // enough for its CR LF.
+        // enough for its line break.
         if (written_ + needed > next && next < end_) {
             const std::size_t shift = makeRoom(written_ + needed - next);
             next += shift;
@@ -57,7 +58,7 @@ class InPlaceJoiner {
         std::memmove(text_.data() + written_, text_.data() + from, line.size());
         if (written_ + needed > text_.size())
             text_.resize(written_ + needed);
-        std::memcpy(text_.data() + written_ + line.size(), "\r\n", 2);
+        std::memcpy(text_.data() + written_ + line.size(), lineBreak_.data(), lineBreak_.size());
         written_ += needed;
         read_ = next;
     }
@@ -78,6 +79,7 @@ class InPlaceJoiner {
     std::string& text_;
     const bool trim_;
     const bool dropBlank_;
+    const std::string_view lineBreak_;
     std::size_t end_;
     std::size_t read_ = 0;
     std::size_t written_ = 0;
@@ -87,6 +89,6 @@ class InPlaceJoiner {
 
 } // namespace
 
-bool joinLinesInPlace(std::string& text, bool trim, bool dropBlank) {
-    return InPlaceJoiner(text, trim, dropBlank).run();
+bool joinLinesInPlace(std::string& text, bool trim, bool dropBlank, std::string_view lineBreak) {
+    return InPlaceJoiner(text, trim, dropBlank, lineBreak).run();
 }

@@ -2,17 +2,14 @@
 
 #include "optimizer/line_split.h"
 #include "optimizer/steps.h"
-#include "optimizer/text_edits.h"
 #include "optimizer/work_list.h"
 
 std::string optimize(std::string bytes, const OptimizeOptions& options) {
     const std::string_view lineBreak = lineBreakFor(options.lineEnds, bytes);
     WorkList list;
-    list.setText(std::move(bytes));
+    list.setText(std::move(bytes), lineBreak);
     applySteps(list, options);
-    std::string text = list.takeJoinedText();
-    writeLineBreaksAs(text, lineBreak);
-    return text;
+    return list.takeJoinedText();
 }
 
 std::string_view lineBreakFor(LineEnds lineEnds, std::string_view page) {

@@ -19,29 +19,31 @@ bool settles(const OptimizeOptions& options) {
 
 // Lines that are joined next keep the blanks a removal leaves inside them, as a second pass
 // would: it trims only the ends of the one line.
-SeamTidying seamTidying(const OptimizeOptions& options) {
+SeamTidying seamTidying(std::string_view lineBreak, const OptimizeOptions& options) {
     if (!settles(options) || options.lineBreaks)
-        return {};
-    return {options.trim, options.emptyLines};
+        return {lineBreak};
+    return {lineBreak, options.trim, options.emptyLines};
 }
 
 } // namespace
 
-// A removed comment begins with "<" and ends with ">", so it never splits a CR LF and the
-// text stays joined.
+// A removed comment begins with "<" and ends with ">", so it never splits a line break and
+// the text stays joined.
 void commentStep(WorkList& list, const OptimizeOptions& options) {
-    list.editJoinedText([&](std::string& text) { removeComments(text, seamTidying(options)); },
+    const SeamTidying tidying = seamTidying(list.lineBreak(), options);
+    list.editJoinedText([&](std::string& text) { removeComments(text, tidying); },
                         WorkList::EditKeeps::JoinedShape);
 }
 
-// The joined text holds no CR or LF outside its CR LF pairs, so without them it is one
+// The joined text holds no CR or LF outside its line breaks, so without them it is one
 // line, or none when it is empty.
 void lineBreakStep(WorkList& list, const OptimizeOptions&) {
+    const std::string_view lineBreak = list.lineBreak();
     list.editJoinedText(
-        [](std::string& text) {
-            removeCrLfPairs(text);
+        [&](std::string& text) {
+            removeLineBreaks(text, lineBreak);
             if (!text.empty())
-                text += "\r\n";
+                text += lineBreak;
         },
         WorkList::EditKeeps::JoinedShape);
 }
@@ -76,8 +78,8 @@ bool isSettled(WorkList& list, const OptimizeOptions& options) {
     if (!options.lineBreaks)
         return true;
     std::string_view line = list.joinedText();
-    if (line.ends_with("\r\n"))
-        line.remove_suffix(2);
+    if (line.ends_with(list.lineBreak()))
+        line.remove_suffix(list.lineBreak().size());
     if (line.empty())
         return true;
     if (options.trim && (isBlankByte(line.front()) || isBlankByte(line.back())))

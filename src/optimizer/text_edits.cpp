@@ -98,16 +98,19 @@ class CommentRemover {
         return true;
     }
 
+    char lineEnd() const { return tidying_.lineBreak.front(); }
+    char lineStart() const { return tidying_.lineBreak.back(); }
+
     // The seam lies in the line that out's last line and rest's first one now form. Once
     // the removals reach a line's end, it is known whether the line is blank; before that,
     // only its start can be trimmed. Each check stops at the first byte that is not blank,
     // and a line's end is reached once, so the text is still read a bounded number of times.
     void tidySeam() {
         std::size_t blanksEnd = read_;
-        while (blanksEnd < text_.size() && data_[blanksEnd] != '\r' &&
+        while (blanksEnd < text_.size() && data_[blanksEnd] != lineEnd() &&
                isBlankByte(data_[blanksEnd]))
             ++blanksEnd;
-        const bool atLineEnd = blanksEnd == text_.size() || data_[blanksEnd] == '\r';
+        const bool atLineEnd = blanksEnd == text_.size() || data_[blanksEnd] == lineEnd();
         if (atLineEnd) {
             tidyLineEnd(blanksEnd);
             return;
@@ -116,17 +119,17 @@ class CommentRemover {
             read_ = blanksEnd;
     }
 
-    bool atLineStart() const { return written_ == 0 || data_[written_ - 1] == '\n'; }
+    bool atLineStart() const { return written_ == 0 || data_[written_ - 1] == lineStart(); }
 
     void tidyLineEnd(std::size_t blanksEnd) {
         std::size_t blanksStart = written_;
-        while (blanksStart > 0 && data_[blanksStart - 1] != '\n' &&
+        while (blanksStart > 0 && data_[blanksStart - 1] != lineStart() &&
                isBlankByte(data_[blanksStart - 1]))
             --blanksStart;
-        const bool blankLine = blanksStart == 0 || data_[blanksStart - 1] == '\n';
+        const bool blankLine = blanksStart == 0 || data_[blanksStart - 1] == lineStart();
         if (tidying_.dropBlankLine && blankLine) {
             written_ = blanksStart;
-            read_ = std::min(blanksEnd + 2, text_.size()); // and the line's CR LF
+            read_ = std::min(blanksEnd + tidying_.lineBreak.size(), text_.size()); // its break too
         } else if (tidying_.trimLine) {
             written_ = blanksStart;
             read_ = blanksEnd;
@@ -161,34 +164,27 @@ bool holdsComment(std::string_view text) {
            text.find(closer, found + 2) != std::string_view::npos;
 }
 
-void removeCrLfPairs(std::string& text) {
+// Every line break ends in a byte (LF, or CR when lines end in a lone CR) that stands nowhere
+// else, so the text is searched for it alone; the CR of a CR LF has been copied by then.
+void removeLineBreaks(std::string& text, std::string_view lineBreak) {
+    const char last = lineBreak.back();
+    const std::size_t before = lineBreak.size() - 1;
     char* const data = text.data();
     const std::size_t size = text.size();
     std::size_t written = 0;
     std::size_t read = 0;
     while (read < size) {
-        const void* lf = std::memchr(data + read, '\n', size - read);
+        const void* found = std::memchr(data + read, last, size - read);
         const std::size_t chunk =
-            lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - (data + read))
-               : size - read;
+            found ? static_cast<std::size_t>(static_cast<const char*>(found) - (data + read))
+                  : size - read;
         std::memmove(data + written, data + read, chunk);
         written += chunk;
         read += chunk;
-        if (!lf)
+        if (!found)
             break;
-        // A CR that is left in front of this LF, however it got there, pairs with it.
-        if (written > 0 && data[written - 1] == '\r')
-            --written;
-        else
-            data[written++] = '\n';
+        written -= before;
         ++read;
     }
     text.resize(written);
-}
-
-void writeLineBreaksAs(std::string& text, std::string_view lineBreak) {
-    if (lineBreak == "\n")
-        std::erase(text, '\r');
-    else if (lineBreak == "\r")
-        std::erase(text, '\n');
 }

@@ -3,16 +3,17 @@
 #include <string>
 #include <string_view>
 
-// Edits of the joined text, each in place and in linear time.
+// Edits of the joined text, each in place and in linear time. The joined text holds no CR
+// or LF but in its line breaks, which are all CR LF, all LF or all CR.
 
 // What removing comments also tidies, so that one sweep gives what a second pass of the
 // clean-ups would make of the text: where a removal leaves blank bytes at the start or the
-// end of a line, or a whole line blank. Asks for a joined text (every line followed by
-// CR LF) whose lines are already trimmed when trimLine is set and hold no blank line when
-// dropBlankLine is.
+// end of a line, or a whole line blank. Asks for a joined text whose lines are
+// already trimmed when trimLine is set and hold no blank line when dropBlankLine is.
 struct SeamTidying {
-    bool trimLine = false;      // the blank bytes at both ends of the line of a removal
-    bool dropBlankLine = false; // the line of a removal, with its CR LF, once it is blank
+    std::string_view lineBreak = "\r\n"; // the joined text's
+    bool trimLine = false;               // the blank bytes at both ends of the line of a removal
+    bool dropBlankLine = false;          // the line of a removal, with its break, once blank
 };
 
 // Removes every comment: from the first "<!--" through the first "-->" that begins at or
@@ -25,9 +26,5 @@ bool removeComments(std::string& text, SeamTidying tidying = {});
 // Whether removeComments would find a comment to remove.
 bool holdsComment(std::string_view text);
 
-// Removes every CR LF pair, including pairs that a removal brings together ("\r\r\n\n").
-void removeCrLfPairs(std::string& text);
-
-// Writes each line break of a joined text (where every CR is one of a CR LF) as the given
-// one: "\r\n" (as it is), "\n" or "\r".
-void writeLineBreaksAs(std::string& text, std::string_view lineBreak);
+// Removes every line break of a joined text.
+void removeLineBreaks(std::string& text, std::string_view lineBreak);

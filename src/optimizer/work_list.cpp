@@ -23,8 +23,9 @@ void WorkList::takeText(std::string text, bool joined) {
     joined_ = joined;
 }
 
-void WorkList::setText(std::string text) {
+void WorkList::setText(std::string text, std::string_view lineBreak) {
     refuseNulBytes(text, {});
+    lineBreak_ = lineBreak;
     takeText(std::move(text), false);
     asLoaded_ = true;
 }
@@ -119,9 +120,9 @@ std::size_t WorkList::joinedSize() {
     std::size_t size = 0;
     if (split_) {
         for (const Span& span : lines_)
-            size += span.length + 2;
+            size += span.length + lineBreak_.size();
     } else {
-        forEachPendingLine([&](std::string_view line) { size += line.size() + 2; });
+        forEachPendingLine([&](std::string_view line) { size += line.size() + lineBreak_.size(); });
     }
     return size;
 }
@@ -134,12 +135,13 @@ std::string_view WorkList::joinedText() {
         joined.reserve(joinedSize());
         for (const Span& span : lines_) {
             joined.append(bytesOf(span));
-            joined.append("\r\n", 2);
+            joined.append(lineBreak_);
         }
         takeText(std::move(joined), true);
         asLoaded_ = false;
     } else {
-        const bool unchanged = joinLinesInPlace(bytes_, pendingTrim_, pendingDropBlank_);
+        const bool unchanged =
+            joinLinesInPlace(bytes_, pendingTrim_, pendingDropBlank_, lineBreak_);
         takeText(std::move(bytes_), true);
         asLoaded_ = asLoaded_ && unchanged;
     }

@@ -11,7 +11,8 @@
 // A large page must pass through with as few sweeps over its bytes as possible, so the
 // list keeps its lines as one text and splits it into line views only when a single line
 // is asked for. Trimming every line and dropping blank lines are noted and done in the
-// one sweep that builds the joined text (every line followed by CR LF).
+// one sweep that builds the joined text (every line followed by the list's line break: CR LF,
+// LF or CR, as the page is to be written, so that the joined text is what is written).
 class WorkList {
   public:
     void clear();
@@ -28,16 +29,18 @@ class WorkList {
     // Drops every line that is empty or holds only blank bytes.
     void removeBlankLines();
 
-    // Clears the list and takes the lines of text by the line split. Throws ENulByteError,
-    // naming no file, when the text holds a NUL byte: it is not a page.
-    void setText(std::string text);
-    // The lines joined, each followed by CR LF; valid until the list changes.
+    // Clears the list and takes the lines of text by the line split, to be joined with
+    // lineBreak ("\r\n", "\n" or "\r"). Throws ENulByteError, naming no file, when the text
+    // holds a NUL byte: it is not a page.
+    void setText(std::string text, std::string_view lineBreak = "\r\n");
+    std::string_view lineBreak() const { return lineBreak_; }
+    // The lines joined, each followed by the line break; valid until the list changes.
     std::string_view joinedText();
     std::size_t joinedSize();
     // Edits the joined text in place and takes its lines anew. An edit that keeps the
-    // text joined (every CR followed by LF, every LF after a CR, a final CR LF) spares
-    // the new split. An edit that changes the text must change its size: the steps only
-    // take bytes away (and give back one final CR LF when they took all the others).
+    // text joined (no CR or LF but in the line breaks, a final line break) spares the new
+    // split. An edit that changes the text must change its size: the steps only take bytes
+    // away (and give back one final line break when they took all the others).
     enum class EditKeeps { AnyShape, JoinedShape };
     void editJoinedText(const std::function<void(std::string&)>& edit, EditKeeps keeps);
     // Hands the joined text over and leaves the list empty.
@@ -65,6 +68,7 @@ class WorkList {
     }
 
     std::string bytes_;
+    std::string_view lineBreak_ = "\r\n";
     // When split_, the lines are these views into bytes_; otherwise they are the lines
     // of bytes_ by the line split, with the pending trim and drop applied.
     std::vector<Span> lines_;

@@ -145,7 +145,7 @@ TEST(AgainstReference, RandomPagesUnderEveryFlagCombination) {
 
 // A page that the steps leave as it was is not written again, so the list must know it
 // exactly: every random page and its optimized form (mostly left as it is by a second
-// pass), under every flag combination.
+// pass), under every combination of flags, passes and line ends.
 TEST(AgainstReference, TheListKnowsWhenAPageComesOutAsItWentIn) {
     int unchanged = 0;
     int changed = 0;
@@ -158,7 +158,7 @@ TEST(AgainstReference, TheListKnowsWhenAPageComesOutAsItWentIn) {
             for (const OptimizeOptions& options : allOptionCombinations()) {
                 for (const std::string& input : {page, optimize(page, options)}) {
                     WorkList list;
-                    list.setText(input);
+                    list.setText(input, lineBreakFor(options.lineEnds, input));
                     applySteps(list, options);
                     const bool same = list.joinedText() == input;
                     ASSERT_EQ(list.isAsLoaded(), same)
