@@ -29,6 +29,7 @@
 #include <map>
 #include <pwd.h>
 #include <set>
+#include <sstream>
 #include <string>
 #include <sys/inotify.h>
 #include <sys/stat.h>
@@ -627,6 +628,17 @@ std::string journalNameOf(const std::string& path) {
     return name;
 }
 
+// /etc/shadow without the lines of throwaway users, which tests running beside this one add
+// and remove.
+std::string shadowOfRealUsers() {
+    std::istringstream lines(readBytes("/etc/shadow"));
+    std::string kept;
+    for (std::string line; std::getline(lines, line);)
+        if (!line.starts_with("brisklet-t"))
+            kept += line + "\n";
+    return kept;
+}
+
 class PlantedNames : public RootRuns, public testing::WithParamInterface<PlantCase> {};
 
 // The victim's page has a second link, so it is written in place behind a journal; the
@@ -645,7 +657,7 @@ TEST_P(PlantedNames, AreNeitherUsedNorRemoved) {
         shared + "/" + (c.journalName ? journalNameOf(path) : ".brisklet-0123456789.tmp");
     plant(planted, c.kind, attacker);
     const std::string plantedBefore = standing(planted);
-    const std::string shadow = readBytes("/etc/shadow");
+    const std::string shadow = shadowOfRealUsers();
     const ino_t inode = fileStatus(path).st_ino;
 
     for (const bool asRoot : {false, true})
@@ -659,7 +671,7 @@ TEST_P(PlantedNames, AreNeitherUsedNorRemoved) {
             EXPECT_EQ(readBytes(path), optimized(page));
             EXPECT_EQ(fileStatus(own + "/page.html").st_ino, inode);
             EXPECT_EQ(standing(planted), plantedBefore);
-            EXPECT_EQ(readBytes("/etc/shadow"), shadow);
+            EXPECT_EQ(shadowOfRealUsers(), shadow);
             EXPECT_EQ(savesLeftIn(victim.home() + "/.local/state/brisklet"),
                       std::set<std::string>{});
             EXPECT_EQ(savesLeftIn(state_.path() + "/brisklet"), std::set<std::string>{});
