@@ -29,7 +29,8 @@ theme=$prefix/share/icons/hicolor
 for size in 16 32; do
   icon=$theme/${size}x${size}/apps/brisklet.png
   [ -f "$icon" ] || fail "${icon#$prefix/} is missing"
-  [ "$(identify -format '%wx%h' "$icon")" = "${size}x${size}" ] || fail "${icon#$prefix/} is not ${size}x${size}"
+  file -b "$icon" | grep -q "^PNG image data, $size x $size," ||
+    fail "${icon#$prefix/} is not a ${size}x${size} PNG: $(file -b "$icon")"
 done
 grep -q '<svg' "$theme/scalable/apps/brisklet.svg" || fail "the scalable icon is missing"
 echo "installed: bin/brisklet, bin/brisklet-cli, the menu entry and the icon"
