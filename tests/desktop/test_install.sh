@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the build given as $1 into a temporary prefix and checks what a Linux desktop
-# needs there: both programs, a valid menu entry for HTML files and the icon by its name.
+# needs there: both programs, a valid menu entry, the manual pages and the icon by its name.
 set -euo pipefail
 
 build=$1
@@ -25,6 +25,13 @@ done
 grep -q '^MimeType=' "$entry" && fail "the menu entry offers the program for file types"
 grep -q '^Categories=.*;$' "$entry" || fail "the menu entry has no categories"
 
+# Gzipped, as Debian wants them; man reads them so on every system.
+for page in brisklet brisklet-cli; do
+  manual=$(zcat "$prefix/share/man/man1/$page.1.gz") ||
+    fail "share/man/man1/$page.1.gz is missing or not gzipped"
+  grep -q "^\.TH ${page^^} 1 " <<<"$manual" || fail "share/man/man1/$page.1.gz is not its manual page"
+done
+
 theme=$prefix/share/icons/hicolor
 for size in 16 32; do
   icon=$theme/${size}x${size}/apps/brisklet.png
@@ -33,4 +40,4 @@ for size in 16 32; do
     fail "${icon#$prefix/} is not a ${size}x${size} PNG: $(file -b "$icon")"
 done
 grep -q '<svg' "$theme/scalable/apps/brisklet.svg" || fail "the scalable icon is missing"
-echo "installed: bin/brisklet, bin/brisklet-cli, the menu entry and the icon"
+echo "installed: bin/brisklet, bin/brisklet-cli, the menu entry, the manual pages and the icon"
