@@ -12,11 +12,12 @@ fail() { echo "$*"; exit 1; }
 deb=$(ls "$scratch"/out/brisklet_*_*.deb)
 
 files=$(dpkg-deb -c "$deb" | awk '{print $6}')
-for path in usr/bin/brisklet usr/bin/brisklet-cli usr/share/applications/brisklet.desktop \
+id=io.github.brisklet.brisklet
+for path in usr/bin/brisklet usr/bin/brisklet-cli usr/share/applications/$id.desktop \
   usr/share/man/man1/brisklet.1.gz usr/share/man/man1/brisklet-cli.1.gz \
   usr/share/bash-completion/completions/brisklet-cli \
-  usr/share/metainfo/org.example.brisklet.metainfo.xml usr/share/doc/brisklet/copyright \
-  usr/share/doc/brisklet/changelog.gz usr/share/icons/hicolor/scalable/apps/brisklet.svg; do
+  usr/share/metainfo/$id.metainfo.xml usr/share/doc/brisklet/copyright \
+  usr/share/doc/brisklet/changelog.gz usr/share/icons/hicolor/scalable/apps/$id.svg; do
   grep -qx "\./$path" <<<"$files" || fail "the package lacks $path"
 done
 
@@ -30,9 +31,10 @@ dpkg -x "$deb" "$root"
 file "$root/usr/bin/brisklet-cli" | grep -q 'not stripped' && fail "brisklet-cli is not stripped"
 version=$("$root/usr/bin/brisklet-cli" --version) || fail "the installed brisklet-cli does not run"
 [ "$version" = "brisklet-cli $(dpkg-deb -f "$deb" Version)" ] || fail "version $version"
-appstreamcli validate --no-net "$root/usr/share/metainfo/org.example.brisklet.metainfo.xml" ||
-  fail "the AppStream file is not valid"
-desktop-file-validate "$root/usr/share/applications/brisklet.desktop" ||
+# appstreamcli passes a file with hints; here any issue, down to a pedantic one, fails.
+report=$(appstreamcli validate --pedantic --no-net "$root/usr/share/metainfo/$id.metainfo.xml" 2>&1) &&
+  ! grep -qE '^ *[EWIP]: ' <<<"$report" || fail "the AppStream file: $report"
+desktop-file-validate "$root/usr/share/applications/$id.desktop" ||
   fail "the menu entry is not valid"
 # groff-base is among the packages scripts/install-deps installs: the lint never skips. The
 # pages are read as man reads them: gzipped, in UTF-8 (preconv, -k).
