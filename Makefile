@@ -3,23 +3,29 @@ BUILD ?= build
 # Extra cache settings for the build's first configuration (the preset "default").
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure test bench run format clean fuzz test-asan package
+.PHONY: all configure test bench run format clean fuzz test-asan package
 
 all: configure
 	cmake --build $(BUILD)
 
 include windows.mk
 
-deps:
-	@scripts/install-deps
+# deps-SET installs the packages of one set of scripts/install-deps. A target names its
+# set before anything that builds, so that all it needs comes in one go.
+DEPS_SETS = run test package bench fuzz windows format
+.PHONY: $(addprefix deps-,$(DEPS_SETS))
+$(addprefix deps-,$(DEPS_SETS)):
+	@scripts/install-deps $(@:deps-%=%)
+# Two installs at once would wait for each other's lock; Ninja builds in parallel anyway.
+.NOTPARALLEL:
 
-configure: deps
+configure: deps-run
 	@test -f $(BUILD)/build.ninja || cmake --preset default -B $(BUILD) $(CMAKE_FLAGS)
 
-test: all
+test: deps-test all
 	cd $(BUILD) && ctest --output-on-failure --timeout 600 -j2
 
-bench: configure
+bench: deps-bench configure
 	cmake -S . -B $(BUILD) -DBRISKLET_BUILD_BENCH=ON
 	cmake --build $(BUILD)
 	scripts/bench $(BUILD)
@@ -28,10 +34,10 @@ run: all
 	./$(BUILD)/brisklet
 
 # A Debian package in $(BUILD): brisklet_VERSION_ARCH.deb
-package: all
+package: deps-package all
 	cd $(BUILD) && cpack -G DEB
 
-format:
+format: deps-format
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 # The differential fuzzer, in a clang build of its own (the preset "fuzz" of
@@ -41,7 +47,7 @@ format:
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 
-fuzz: deps
+fuzz: deps-fuzz
 	@test -f $(FUZZ_BUILD)/build.ninja || cmake --preset fuzz -B $(FUZZ_BUILD)
 	cmake --build $(FUZZ_BUILD) --target fuzz_against_reference
 	mkdir -p $(FUZZ_BUILD)/corpus
@@ -54,7 +60,7 @@ fuzz: deps
 # the preset "asan".
 ASAN_BUILD ?= build-asan
 
-test-asan: deps
+test-asan: deps-test
 	@test -f $(ASAN_BUILD)/build.ninja || cmake --preset asan -B $(ASAN_BUILD)
 	cmake --build $(ASAN_BUILD)
 	cd $(ASAN_BUILD) && \

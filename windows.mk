@@ -13,7 +13,7 @@ WINDOWS_CLI_CASES = -CliFolder.GoesOnAfterAFailedFileAndExitsWithOne:CliFolder.N
 
 .PHONY: windows test-windows
 
-windows: deps
+windows: deps-windows
 	@test -f $(WINDOWS_BUILD)/build.ninja || cmake --preset windows -B $(WINDOWS_BUILD)
 	cmake --build $(WINDOWS_BUILD) --target brisklet-cli
 

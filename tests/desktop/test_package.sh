@@ -12,10 +12,12 @@ fail() { echo "$*"; exit 1; }
 deb=$(ls "$scratch"/out/brisklet_*_*.deb)
 
 files=$(dpkg-deb -c "$deb" | awk '{print $6}')
-for path in usr/bin/brisklet usr/bin/brisklet-cli usr/share/applications/brisklet.desktop \
-  usr/share/man/man1/brisklet-cli.1 usr/share/bash-completion/completions/brisklet-cli \
-  usr/share/metainfo/org.example.brisklet.metainfo.xml usr/share/doc/brisklet/copyright \
-  usr/share/icons/hicolor/scalable/apps/brisklet.svg; do
+id=io.github.brisklet.brisklet
+for path in usr/bin/brisklet usr/bin/brisklet-cli usr/share/applications/$id.desktop \
+  usr/share/man/man1/brisklet.1.gz usr/share/man/man1/brisklet-cli.1.gz \
+  usr/share/bash-completion/completions/brisklet-cli \
+  usr/share/metainfo/$id.metainfo.xml usr/share/doc/brisklet/copyright \
+  usr/share/doc/brisklet/changelog.gz usr/share/icons/hicolor/scalable/apps/$id.svg; do
   grep -qx "\./$path" <<<"$files" || fail "the package lacks $path"
 done
 
@@ -29,14 +31,26 @@ dpkg -x "$deb" "$root"
 file "$root/usr/bin/brisklet-cli" | grep -q 'not stripped' && fail "brisklet-cli is not stripped"
 version=$("$root/usr/bin/brisklet-cli" --version) || fail "the installed brisklet-cli does not run"
 [ "$version" = "brisklet-cli $(dpkg-deb -f "$deb" Version)" ] || fail "version $version"
-appstreamcli validate --no-net "$root/usr/share/metainfo/org.example.brisklet.metainfo.xml" ||
-  fail "the AppStream file is not valid"
-desktop-file-validate "$root/usr/share/applications/brisklet.desktop" ||
+# appstreamcli passes a file with hints; here any issue, down to a pedantic one, fails.
+report=$(appstreamcli validate --pedantic --no-net "$root/usr/share/metainfo/$id.metainfo.xml" 2>&1) &&
+  ! grep -qE '^ *[EWIP]: ' <<<"$report" || fail "the AppStream file: $report"
+desktop-file-validate "$root/usr/share/applications/$id.desktop" ||
   fail "the menu entry is not valid"
-# groff-base is among the packages scripts/install-deps installs: the lint never skips.
-warnings=$(groff -man -ww -z "$root/usr/share/man/man1/brisklet-cli.1" 2>&1) ||
-  fail "groff cannot read the manual page: $warnings"
-[ -z "$warnings" ] || fail "the manual page: $warnings"
+# groff-base is among the packages scripts/install-deps installs: the lint never skips. The
+# pages are read as man reads them: gzipped, in UTF-8 (preconv, -k).
+for page in brisklet brisklet-cli; do
+  warnings=$(zcat "$root/usr/share/man/man1/$page.1.gz" | groff -k -Tutf8 -man -ww -z 2>&1) ||
+    fail "groff cannot read the manual page $page.1: $warnings"
+  [ -z "$warnings" ] || fail "the manual page $page.1: $warnings"
+done
+# A new version needs its entry in the changelog.
+zcat "$root/usr/share/doc/brisklet/changelog.gz" >"$scratch/changelog"
+logged=$(dpkg-parsechangelog -l "$scratch/changelog" -S Version) ||
+  fail "the changelog is not in Debian's format"
+[ "$logged" = "$(dpkg-deb -f "$deb" Version)" ] || fail "the changelog's last version is $logged"
+# Debian's own checks, errors and warnings alike; as root lintian says it would rather not be.
+lintian --fail-on error,warning "$deb" >"$scratch/lintian.log" 2>&1 ||
+  { cat "$scratch/lintian.log"; fail "lintian finds fault with the package"; }
 # The words as bash breaks them (at "=" too, as its COMP_WORDBREAKS says), and what the
 # completion offers for the last one, one a line.
 complete_words() {

@@ -2,6 +2,10 @@
 # of pages on an X server of its own (with_xvfb.sh) and clicks its controls by their places.
 # Source it after `set -euo pipefail`; $1 of the caller is the program.
 
+# The windows' titles are Russian, and xdotool matches them as text of the locale's
+# encoding: without a UTF-8 locale (a bare machine's environment) no title would match.
+export LC_ALL=C.UTF-8
+
 program=$(realpath "$1")
 folder=$(mktemp -d)
 app=
