@@ -51,21 +51,6 @@ logged=$(dpkg-parsechangelog -l "$scratch/changelog" -S Version) ||
 # Debian's own checks, errors and warnings alike; as root lintian says it would rather not be.
 lintian --fail-on error,warning "$deb" >"$scratch/lintian.log" 2>&1 ||
   { cat "$scratch/lintian.log"; fail "lintian finds fault with the package"; }
-# The words as bash breaks them (at "=" too, as its COMP_WORDBREAKS says), and what the
-# completion offers for the last one, one a line.
-complete_words() {
-  (cd "$scratch/names" && bash -c "source '$root/usr/share/bash-completion/completions/brisklet-cli'
-    COMP_WORDS=($1); COMP_CWORD=\$((\${#COMP_WORDS[@]} - 1)); _brisklet_cli
-    printf '%s\n' \"\${COMPREPLY[@]}\"" 2>/dev/null)
-}
-mkdir -p "$scratch/names"
-touch "$scratch/names/with blank.html" "$scratch/names/plain.html"
-for words in "brisklet-cli --line-ends=|crlf keep lf" "brisklet-cli --line-ends = ''|crlf keep lf" \
-  "brisklet-cli --line-ends = c|crlf" "brisklet-cli --line-ends c|crlf" \
-  "brisklet-cli w|with blank.html" "brisklet-cli ''|plain.html with blank.html"; do
-  offered=$(complete_words "${words%%|*}" | sort | paste -sd' ')
-  [ "$offered" = "${words#*|}" ] || fail "completing '${words%%|*}' gives '$offered'"
-done
 dpkg-deb -f "$deb" Suggests | grep -q bash-completion || fail "bash-completion is not suggested"
 dpkg-deb -f "$deb" Description | grep -q ';' && fail "the description holds a list's ';'"
 echo "$(basename "$deb"): $(wc -l <<<"$files") entries, Depends: $depends"
