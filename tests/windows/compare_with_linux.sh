@@ -134,6 +134,25 @@ compare_in_place() {
   done <"$work/linux.files"
 }
 
+# The Windows tool as a filter, into windows.out and windows.err. Under load a Wine start
+# now and then ends with status 1 before the program runs, with nothing on either stream
+# (about one start in two thousand); the tool itself never fails without a word, so such a
+# start is tried once more, and said so.
+run_windows_filter() {
+  local input status
+  input=$(mktemp "$work/input.XXXXXX")
+  cat >"$input"
+  run_windows "$@" <"$input" >"$work/windows.out" 2>"$work/windows.err"
+  status=$?
+  if [ "$status" -ne 0 ] && [ ! -s "$work/windows.out" ] && [ ! -s "$work/windows.err" ]; then
+    echo "a silent Wine start (status $status) with $*; tried again"
+    run_windows "$@" <"$input" >"$work/windows.out" 2>"$work/windows.err"
+    status=$?
+  fi
+  rm -f "$input"
+  return "$status"
+}
+
 # One option set through the filter "-", for the generated pages (a Wine start each).
 compare_filtered() {
   local name=$1
@@ -142,7 +161,7 @@ compare_filtered() {
   while IFS= read -r page; do
     run_linux "$@" - <"$work/inputs/$page" >"$work/linux.out" 2>"$work/linux.err"
     linux_status=$?
-    run_windows "$@" - <"$work/inputs/$page" >"$work/windows.out" 2>"$work/windows.err"
+    run_windows_filter "$@" - <"$work/inputs/$page"
     windows_status=$?
     # What each printed on standard error says which side failed, and why.
     [ "$linux_status" -eq "$windows_status" ] ||
