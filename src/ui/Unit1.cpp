@@ -292,10 +292,23 @@ OptimizeOptions TForm1::checkedOptions() const {
     return options;
 }
 
+namespace {
+
+// The path's own bytes, percent-encoded: a name that is not UTF-8 (code page 1251, say)
+// would reach the desktop as replacement characters through a QString, naming no file.
+QUrl localFileUrl(const std::string& path) {
+    if (path.empty())
+        return {};
+    return QUrl::fromEncoded("file://" + QByteArray::fromStdString(path).toPercentEncoding("/"),
+                             QUrl::StrictMode);
+}
+
+} // namespace
+
 // Neither an empty name nor a file gone meanwhile is looked for: what the desktop makes
 // of the request is its own affair, and its answer is not looked at.
 void TForm1::TBut_BrauzClick() {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromLocal8Bit(SelectedFile())));
+    QDesktopServices::openUrl(localFileUrl(SelectedFile()));
 }
 
 void TForm1::TBut_HelpClick() {

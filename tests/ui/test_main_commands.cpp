@@ -94,6 +94,21 @@ class TestMainCommands : public QObject {
         QCOMPARE(catcher.urls, expected);
     }
 
+    // A name in code page 1251 is no UTF-8: the URL carries its own bytes, percent-encoded,
+    // so that the desktop finds the very file.
+    void theBrowserGetsANameThatIsNoUtf8AsItsOwnBytes() {
+        TempFolder folder;
+        const std::string page = folder.write("\xcf\xf0\xe8\xe2\xe5\xf2.htm", "<p>\r\n");
+        const auto form = startedForm(folder.path());
+        const UrlCatcher catcher;
+        QTest::mouseClick(form->TBut_Brauz, Qt::LeftButton);
+        QCOMPARE(catcher.encoded.size(), 1);
+        const QByteArray url = catcher.encoded.front();
+        QVERIFY2(url.endsWith("/%CF%F0%E8%E2%E5%F2.htm"), url.constData());
+        QVERIFY(url.startsWith("file:///"));
+        QCOMPARE(QByteArray::fromPercentEncoding(url.mid(7)).toStdString(), page);
+    }
+
     void theCloseButtonClosesTheMainWindow() {
         TempFolder folder;
         const auto form = startedForm(folder.path());

@@ -12,6 +12,7 @@ class UrlCatcher : public QObject {
 
   public:
     QStringList urls;
+    QList<QByteArray> encoded; // as the desktop gets them, with the name's own bytes
 
     UrlCatcher() {
         for (const QString& scheme : schemes())
@@ -23,7 +24,10 @@ class UrlCatcher : public QObject {
     }
 
   public slots:
-    void open(const QUrl& url) { urls << url.toString(); }
+    void open(const QUrl& url) {
+        urls << url.toString();
+        encoded << url.toEncoded();
+    }
 
   private:
     static QStringList schemes() {
