@@ -2,6 +2,7 @@
 
 #include "base/error_text.h"
 #include "services/application_title.h"
+#include "services/message_box.h"
 #include "services/stale_hover.h"
 
 #include <QMessageBox>
@@ -17,6 +18,7 @@ void showErrorReport(std::string_view message) {
                     QMessageBox::Ok);
     // A file's name is shown as it is, never read as markup.
     box.setTextFormat(Qt::PlainText);
+    centrePlainOkButton(box);
     box.exec();
     forgetStaleHover();
 }

@@ -15,10 +15,13 @@ void messageBox(const QString& text) {
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::Ok);
     box.setEscapeButton(QMessageBox::Ok);
-    // The one button sits centred below the text, a plain "OK" without a picture.
+    centrePlainOkButton(box);
+    box.exec();
+    forgetStaleHover();
+}
+
+void centrePlainOkButton(QMessageBox& box) {
     box.button(QMessageBox::Ok)->setIcon(QIcon());
     if (auto* buttons = box.findChild<QDialogButtonBox*>())
         buttons->setCenterButtons(true);
-    box.exec();
-    forgetStaleHover();
 }

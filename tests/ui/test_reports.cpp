@@ -83,6 +83,9 @@ class TestReports : public QObject {
         QCOMPARE(box.icon, QMessageBox::Critical);
         QCOMPARE(box.buttonText, QStringLiteral("OK"));
         QCOMPARE(box.title, QStringLiteral("Brisklet  ver 1.0"));
+        QCOMPARE(box.buttonCount, 1);
+        QVERIFY(box.buttonCentred);
+        QVERIFY(!box.buttonHasIcon);
     }
 
     // A file may be named like markup; both boxes show such a name as the characters it is.
