@@ -25,7 +25,7 @@ const std::string& FileListBox::folder() const {
 }
 
 void FileListBox::setFolder(OpenFolder folder) {
-    names_->setNames(reader_(*folder, mask_));
+    showNames(reader_(*folder, mask_));
     folder_ = std::move(folder);
 }
 
@@ -38,7 +38,14 @@ void FileListBox::setMask(const std::string& mask) {
 }
 
 void FileListBox::reread() {
-    names_->setNames(reader_(*folder_, mask_));
+    showNames(reader_(*folder_, mask_));
+}
+
+// A list read anew shows its first entries, wherever the old one stood scrolled (the end of
+// a batch run leaves it at the last file).
+void FileListBox::showNames(std::vector<std::string> names) {
+    names_->setNames(std::move(names));
+    scrollToTop();
 }
 
 std::string FileListBox::selectedName() const {

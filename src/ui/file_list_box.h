@@ -53,6 +53,8 @@ class FileListBox : public QListView {
     void setReader(Reader reader) { reader_ = std::move(reader); }
 
   private:
+    void showNames(std::vector<std::string> names);
+
     FileNameModel* names_;
     Reader reader_;
     OpenFolder folder_;

@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QToolButton>
 #include <sys/stat.h>
 #include <vector>
@@ -100,6 +101,21 @@ class TestBatchRun : public QObject {
             QVERIFY(watcher.changes[i].busy);
             QVERIFY(watcher.changes[i + 3].enabled);
         }
+    }
+
+    // The run walks the selection down to the last entry; the list read anew afterwards shows
+    // its first entries again.
+    void theListReadAgainShowsItsTop() {
+        TempFolder folder;
+        for (int i = 0; i < 60; ++i)
+            folder.write("page" + std::to_string(100 + i) + ".htm", page);
+        const auto form = startedForm(folder.path());
+        QScrollBar* scroll = form->FLBox->verticalScrollBar();
+        QVERIFY(scroll->maximum() > 0);
+        QTest::mouseClick(form->TBut_All, Qt::LeftButton);
+        QCOMPARE(readBytes(folder.file("page159.htm")), onePass);
+        QCOMPARE(scroll->value(), 0);
+        QCOMPARE(form->FLBox->indexAt(QPoint(2, 2)).row(), 0);
     }
 
     void aFileDeletedAfterTheListingIsPassedOverSilently() {
