@@ -332,7 +332,7 @@ void TestTextView::copyPutsTheSelectionOnTheClipboard() {
     clipboard->clear();
     QTest::keyClick(&view, Qt::Key_Down, Qt::ShiftModifier);
     QTest::keyClick(&view, Qt::Key_C, Qt::ControlModifier);
-    QCOMPARE(clipboard->text(), QStringLiteral("ервая строка\nsecond"));
+    QCOMPARE(clipboard->text(), QStringLiteral("ервая строка\r\nsecond"));
 }
 
 void TestTextView::movesScrollTheCaretIntoView() {

@@ -460,11 +460,11 @@ class TestViewer : public QObject {
         QVERIFY(windows.press(Qt::Key_Down, Qt::ShiftModifier));
         QVERIFY(windows.press(Qt::Key_C, Qt::ControlModifier));
         QCOMPARE(copies.count(), 1);
-        QCOMPARE(clipboard->text(), QStringLiteral("irst line\ns"));
+        QCOMPARE(clipboard->text(), QStringLiteral("irst line\r\ns"));
 
         clipboard->setText(QStringLiteral("before"));
         viewer->N_Copy->trigger();
-        QCOMPARE(clipboard->text(), QStringLiteral("irst line\ns"));
+        QCOMPARE(clipboard->text(), QStringLiteral("irst line\r\ns"));
     }
 
     void aRightClickOpensTheMenu() {

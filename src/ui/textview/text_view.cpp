@@ -90,10 +90,11 @@ QString TextView::heldSelection() const {
     return decode(std::min(anchor_, caret_), std::max(anchor_, caret_));
 }
 
+// The clipboard gets the text as the view shows it, every line break the pair CR LF, as the
+// view's length counts it; the mouse selection (below) keeps the held LF for terminals.
 void TextView::copy() const {
-    // The held LF is what terminals and editors here expect; a CR would show as a stray ^M.
     if (anchor_ != caret_)
-        QApplication::clipboard()->setText(heldSelection());
+        QApplication::clipboard()->setText(selectedText());
 }
 
 void TextView::selectAll() {

@@ -62,8 +62,8 @@ class TextView : public QAbstractScrollArea {
 
     // Each line break as the CR LF it counts as.
     QString selectedText() const;
-    // Puts the selected text on the clipboard, each line break as the single LF that the
-    // desktop's programs expect; with nothing selected, does nothing.
+    // Puts the selected text on the clipboard, each line break as CR LF (selectedText);
+    // with nothing selected, does nothing.
     void copy() const;
     void selectAll();
 
