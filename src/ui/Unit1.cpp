@@ -26,6 +26,7 @@
 #include <QCheckBox>
 #include <QDesktopServices>
 #include <QGroupBox>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
@@ -137,14 +138,20 @@ void TForm1::createToolBar() {
         const char* name;
         const char* picture;
         QString hint;
+        QKeySequence keys; // for the keyboard alone, since the bar takes no focus
     };
     const Button buttons[] = {
-        {&TBut_All, "TBut_All", "optimize-all", QStringLiteral("Оптимизировать все файлы")},
-        {&TBut_One, "TBut_One", "optimize-one", QStringLiteral("Оптимизировать выбранный файл")},
-        {&TBut_Brauz, "TBut_Brauz", "browser", QStringLiteral("Просмотр в обозревателе")},
-        {&TBut_Text, "TBut_Text", "text", QStringLiteral("Просмотр текста")},
-        {&TBut_Help, "TBut_Help", "help", QStringLiteral("Помощь")},
-        {&TBut_Close, "TBut_Close", "close", QStringLiteral("Закрыть")},
+        {&TBut_All, "TBut_All", "optimize-all", QStringLiteral("Оптимизировать все файлы"),
+         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Return)},
+        {&TBut_One, "TBut_One", "optimize-one", QStringLiteral("Оптимизировать выбранный файл"),
+         QKeySequence(Qt::CTRL | Qt::Key_Return)},
+        {&TBut_Brauz, "TBut_Brauz", "browser", QStringLiteral("Просмотр в обозревателе"),
+         QKeySequence(Qt::Key_F12)},
+        {&TBut_Text, "TBut_Text", "text", QStringLiteral("Просмотр текста"),
+         QKeySequence(Qt::Key_F3)},
+        {&TBut_Help, "TBut_Help", "help", QStringLiteral("Помощь"), QKeySequence(Qt::Key_F1)},
+        {&TBut_Close, "TBut_Close", "close", QStringLiteral("Закрыть"),
+         QKeySequence(Qt::CTRL | Qt::Key_Q)},
     };
     // Three pairs: 8 pixels inside a pair, 16 between pairs; the gaps are empty labels.
     int left = 0;
@@ -161,6 +168,8 @@ void TForm1::createToolBar() {
         button->setIconSize(QSize(20, 16));
         button->setIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(buttons[i].picture)));
         button->setToolTip(buttons[i].hint);
+        // A screen reader tells the key as the button's accelerator; the hint stays as it is.
+        button->setShortcut(buttons[i].keys);
         // A button that shows only a picture is named by its hint for a screen reader.
         button->setAccessibleName(buttons[i].hint);
         *buttons[i].member = button;

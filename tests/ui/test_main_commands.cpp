@@ -6,10 +6,12 @@
 #include "url_catcher.h"
 #include "widget_test_support.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QToolButton>
 #include <cstdio>
 
@@ -107,6 +109,53 @@ class TestMainCommands : public QObject {
         QVERIFY2(url.endsWith("/%CF%F0%E8%E2%E5%F2.htm"), url.constData());
         QVERIFY(url.startsWith("file:///"));
         QCOMPARE(QByteArray::fromPercentEncoding(url.mid(7)).toStdString(), page);
+    }
+
+    // The tool bar takes no focus, so each command has a key that works from every control
+    // that does, and a screen reader tells it as the button's accelerator.
+    void everyCommandHasAKeyFromEveryControl_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QKeySequence>("keys");
+        const std::pair<const char*, QKeySequence> commands[] = {
+            {"TBut_All", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Return)},
+            {"TBut_One", QKeySequence(Qt::CTRL | Qt::Key_Return)},
+            {"TBut_Brauz", QKeySequence(Qt::Key_F12)},
+            {"TBut_Text", QKeySequence(Qt::Key_F3)},
+            {"TBut_Help", QKeySequence(Qt::Key_F1)},
+            {"TBut_Close", QKeySequence(Qt::CTRL | Qt::Key_Q)},
+        };
+        for (const auto& [button, keys] : commands)
+            QTest::newRow(button) << QString(button) << keys;
+    }
+    void everyCommandHasAKeyFromEveryControl() {
+        QFETCH(QString, button);
+        QFETCH(QKeySequence, keys);
+        TempFolder folder;
+        folder.write("a.htm", "<p>\r\n");
+        const auto form = startedForm(folder.path());
+        auto* target = form->findChild<QToolButton*>(button);
+        QCOMPARE(target->shortcut(), keys);
+        // The command itself is the click's, tested apart; here only the click counts.
+        target->disconnect();
+        QSignalSpy clicks(target, &QToolButton::clicked);
+        int expected = 0;
+        for (const char* control : {"FLBox", "Edit_Path", "Edit_Mask", "DCBox", "DLBox",
+                                    "CBox_Probels", "CBox_Empty", "CBox_Comments", "CBox_Return"}) {
+            auto* widget = form->findChild<QWidget*>(control);
+            widget->setFocus();
+            QCOMPARE(QApplication::focusWidget(), widget);
+            QTest::keySequence(form.get(), keys);
+            ++expected;
+            QTRY_COMPARE_WITH_TIMEOUT(clicks.count(), expected, 1000);
+            QVERIFY2(form->isVisible(), control);
+        }
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(target);
+        QVERIFY(accessible != nullptr && accessible->actionInterface() != nullptr);
+        QCOMPARE(accessible->actionInterface()->keyBindingsForAction(
+                     QAccessibleActionInterface::pressAction()),
+                 QStringList{keys.toString(QKeySequence::NativeText)});
+        // The hint is the button's own, without the key.
+        QVERIFY(!target->toolTip().contains(keys.toString(QKeySequence::NativeText)));
     }
 
     void theCloseButtonClosesTheMainWindow() {

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# The keyboard alone: F1 shows the help window, and Ctrl+Q in the main window ends the
+# program with exit code 0.
+set -euo pipefail
+source "$(dirname "$0")/e2e_lib.sh"
+
+printf '<p>page</p>\r\n' >"$folder/a.htm"
+
+start_program
+xdotool windowfocus --sync "$win" key F1
+find_window '^Помощь$'
+xdotool windowfocus --sync "$win" key ctrl+q
+for _ in $(seq 100); do
+  kill -0 "$app" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$app" 2>/dev/null && fail "the program still runs after Ctrl+Q"
+status=0
+wait "$app" || status=$?
+app=
+[ "$status" -eq 0 ] || fail "the program ended with exit code $status"
+echo "F1 showed the help window; Ctrl+Q ended the program with exit code 0"
