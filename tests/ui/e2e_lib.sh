@@ -50,6 +50,20 @@ click_tool_button() {
   xdotool mousemove --window "$win" $((16 + left + 20)) $((344 + 11)) click 1
 }
 
+# Waits up to ten seconds for the program to end after $1, and fails unless it did so
+# with exit code 0.
+expect_program_ended() {
+  for _ in $(seq 100); do
+    kill -0 "$app" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$app" 2>/dev/null && fail "the program still runs after $1"
+  local status=0
+  wait "$app" || status=$?
+  app=
+  [ "$status" -eq 0 ] || fail "the program ended with exit code $status"
+}
+
 # Waits until the file holds exactly the expected bytes (given as printf format).
 expect_bytes() {
   local file=$1 expected=$2

@@ -15,13 +15,5 @@ help=$found
 # user would, before the close button can be reached.
 xdotool windowmove --sync "$help" 0 0
 click_tool_button 5
-for _ in $(seq 100); do
-  kill -0 "$app" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$app" 2>/dev/null && fail "the program still runs after TBut_Close"
-status=0
-wait "$app" || status=$?
-app=
-[ "$status" -eq 0 ] || fail "the program ended with exit code $status"
+expect_program_ended "TBut_Close"
 echo "TBut_Help showed the help window; TBut_Close ended the program with exit code 0"

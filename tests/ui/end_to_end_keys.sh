@@ -10,13 +10,5 @@ start_program
 xdotool windowfocus --sync "$win" key F1
 find_window '^Помощь$'
 xdotool windowfocus --sync "$win" key ctrl+q
-for _ in $(seq 100); do
-  kill -0 "$app" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$app" 2>/dev/null && fail "the program still runs after Ctrl+Q"
-status=0
-wait "$app" || status=$?
-app=
-[ "$status" -eq 0 ] || fail "the program ended with exit code $status"
+expect_program_ended "Ctrl+Q"
 echo "F1 showed the help window; Ctrl+Q ended the program with exit code 0"
