@@ -144,17 +144,16 @@ class CliRun {
     // A file that the mask took in but that is no text (a compressed page, UTF-16) is
     // passed over; named on its own it is an error.
     void runListedFile(const PageLocation& page) {
-        try {
-            runFile(page);
-        } catch (const ENulByteError&) {
-            ++skipped_;
-            if (!options_.quiet)
-                std::fprintf(stderr, "brisklet-cli: %s: skipped: not a text file\n",
-                             escapedForTerminal(page.path).c_str());
-        } catch (...) {
-            ++failedFiles_;
-            throw;
-        }
+        countingFailure([&] {
+            try {
+                runFile(page);
+            } catch (const ENulByteError&) {
+                ++skipped_;
+                if (!options_.quiet)
+                    std::fprintf(stderr, "brisklet-cli: %s: skipped: not a text file\n",
+                                 escapedForTerminal(page.path).c_str());
+            }
+        });
     }
 
     bool runFile(const PageLocation& page) {
