@@ -394,6 +394,9 @@ TEST_F(CliFolder, GoesOnAfterAFailedFileAndExitsWithOne) {
                               "brisklet-cli: " + a + ": it is read-only\n");
     EXPECT_EQ(readBytes(a), page);
     EXPECT_EQ(readBytes(b), optimizedPage);
+    // A named path that cannot be reached counts as a failed file.
+    EXPECT_EQ(runCliTool({missing}).out,
+              "1 file: 0 optimized, 0 unchanged, 0 skipped, 1 failed; saved 0.0%\n");
 }
 
 TEST_F(CliFolder, RecursiveTakesSubfoldersButNotHiddenOnes) {

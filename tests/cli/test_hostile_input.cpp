@@ -213,10 +213,14 @@ TEST_F(HostileContent, APageThatCannotBeReplacedAtTheEndFailsTheRun) {
     ASSERT_TRUE(mount.mounted()) << "cannot mount " << mountedFile << " on " << held << ": "
                                  << mount.error();
 
-    const ProcessResult result = runCliTool({"-q", folder.path()});
+    const ProcessResult result = runCliTool({folder.path()});
 
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.err, "brisklet-cli: " + held + ": " + std::strerror(EBUSY) + "\n");
+    // A page that fails on its way into place counts as failed in the summary.
+    EXPECT_NE(result.out.find("2 files: 1 optimized, 0 unchanged, 0 skipped, 1 failed;"),
+              std::string::npos)
+        << result.out;
     EXPECT_EQ(readBytes(held), page);
     EXPECT_EQ(readBytes(next), optimizedPage);
     EXPECT_EQ(hiddenFolderNames(folder.path()), std::set<std::string>{});
