@@ -93,6 +93,15 @@ constexpr OptimizeOptions keptLineEnds(OptimizeOptions options, Passes passes) {
     return options;
 }
 
+// The command line's defaults, keeping what the browser shows or (--bytes) not.
+constexpr OptimizeOptions cli(OptimizeOptions options, bool keepRendering) {
+    options = keptLineEnds(options, Passes::UntilSettled);
+    options.keepRendering = keepRendering;
+    return options;
+}
+
+constexpr OptimizeOptions joinLines{.lineBreaks = true};
+
 } // namespace
 
 BENCHMARK_CAPTURE(optimizePage, default_flags, typicalPage, defaultFlags)
@@ -129,6 +138,14 @@ BENCHMARK_CAPTURE(optimizeRealPages, real_pages_all_flags_kept_one_pass,
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(optimizeRealPages, real_pages_all_flags_kept_settled,
                   keptLineEnds(allFlags, Passes::UntilSettled))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(optimizeRealPages, real_pages_cli_default, cli(defaultFlags, true))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(optimizeRealPages, real_pages_cli_bytes, cli(defaultFlags, false))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(optimizeRealPages, real_pages_cli_join_lines, cli(joinLines, true))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(optimizeRealPages, real_pages_cli_join_lines_bytes, cli(joinLines, false))
     ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

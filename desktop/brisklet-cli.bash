@@ -12,7 +12,7 @@ _brisklet_cli() {
   esac
   $split && return
   if [[ $cur == -* ]]; then
-    COMPREPLY=($(compgen -W '--no-trim --no-empty --no-comments --join-lines --one-pass
+    COMPREPLY=($(compgen -W '--no-trim --no-empty --no-comments --join-lines --bytes --one-pass
       --line-ends= --mask= --recursive --dry-run --check --quiet --help --version
       -r -n -q -h -V --' -- "$cur"))
     [[ ${COMPREPLY-} == *= ]] && compopt -o nospace

@@ -10,7 +10,7 @@ namespace {
 
 // The options that turn a clean-up on or off come from the clean-ups' table; getopt_long
 // gives back cleanUpOption + the row.
-enum LongOnly { lineEnds = 256, onePass, mask, check, cleanUpOption };
+enum LongOnly { lineEnds = 256, onePass, bytes, mask, check, cleanUpOption };
 
 std::string cleanUpLines() {
     std::string lines;
@@ -26,6 +26,7 @@ std::vector<option> longOptions() {
     std::vector<option> options = {
         {"line-ends", required_argument, nullptr, lineEnds},
         {"one-pass", no_argument, nullptr, onePass},
+        {"bytes", no_argument, nullptr, bytes},
         {"mask", required_argument, nullptr, mask},
         {"check", no_argument, nullptr, check},
         {"recursive", no_argument, nullptr, 'r'},
@@ -61,6 +62,9 @@ void take(CliOptions& options, int option) {
         break;
     case onePass:
         options.optimize.passes = Passes::One;
+        break;
+    case bytes:
+        options.optimize.keepRendering = false;
         break;
     case mask:
         options.mask = optarg;
@@ -107,12 +111,16 @@ std::string cliUsage() {
            "\n"
            "Clean-ups (trim, empty lines and comments are on unless turned off):\n" +
            cleanUpLines() +
+           "      --bytes         clean up inside preformatted text, scripts, styles and\n"
+           "                      conditional comments too, and join lines with nothing\n"
+           "                      between them (by default those stay as they are and a\n"
+           "                      space parts joined lines, so the page renders as before)\n"
            "      --one-pass      run the clean-ups once (by default they run again until\n"
            "                      the file stays as it is)\n"
            "      --line-ends=keep|crlf|lf  write each line break as the file's first one\n"
            "                      (the default; LF when it has none), as CR LF or as LF\n"
-           "                      (--one-pass --line-ends=crlf: the bytes the desktop program\n"
-           "                      writes)\n"
+           "                      (--bytes --one-pass --line-ends=crlf: the bytes the desktop\n"
+           "                      program writes)\n"
            "Files:\n"
            "      --mask=MASK     file-name mask for folders, pieces split at \";\" (default \"" +
            std::string(defaultMask) +

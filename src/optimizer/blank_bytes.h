@@ -2,10 +2,11 @@
 
 #include <string_view>
 
-// Every byte from 0 to 32 is blank: the space, the tab and the other control bytes.
-// The no-break space (160) is not.
+// Every byte from 1 to 32 is blank: the space, the tab and the other control bytes.
+// The no-break space (160) is not, nor NUL, which no page holds and which stands for a
+// kept range while the clean-ups run.
 constexpr bool isBlankByte(char c) {
-    return static_cast<unsigned char>(c) <= 32;
+    return static_cast<unsigned char>(c - 1) < 32;
 }
 
 constexpr std::string_view trimBlankBytes(std::string_view line) {

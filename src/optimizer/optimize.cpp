@@ -1,14 +1,42 @@
 #include "optimizer/optimize.h"
 
+#include "base/nul_bytes.h"
+#include "optimizer/kept_ranges.h"
+#include "optimizer/kept_text.h"
 #include "optimizer/line_split.h"
 #include "optimizer/steps.h"
 #include "optimizer/work_list.h"
 
-std::string optimize(std::string bytes, const OptimizeOptions& options) {
+OptimizedPage optimizePage(WorkList& list, std::string bytes, const OptimizeOptions& options) {
+    refuseNulBytes(bytes, {});
     const std::string_view lineBreak = lineBreakFor(options.lineEnds, bytes);
-    WorkList list;
-    list.setText(std::move(bytes), lineBreak);
+    std::vector<KeptRange> kept;
+    if (options.keepRendering)
+        kept = findKeptRanges(bytes);
+    if (kept.empty()) {
+        list.setText(std::move(bytes), lineBreak);
+        applySteps(list, options);
+        return {list.joinedText(), list.isAsLoaded()};
+    }
+    list.setText(withStandIns(bytes, kept), lineBreak);
     applySteps(list, options);
+    if (list.isAsLoaded()) {
+        list.replaceJoinedText(std::move(bytes), true);
+    } else {
+        std::string_view cleaned = list.joinedText();
+        // A range kept to the page's end (an unclosed <pre>, <plaintext>) gets no line
+        // break after it: that would be one more line of its text.
+        if (kept.back().end == bytes.size() && cleaned.ends_with(lineBreak) &&
+            cleaned.substr(0, cleaned.size() - lineBreak.size()).ends_with('\0'))
+            cleaned.remove_suffix(lineBreak.size());
+        list.replaceJoinedText(withKeptRangesBack(cleaned, bytes, kept), false);
+    }
+    return {list.joinedText(), list.isAsLoaded()};
+}
+
+std::string optimize(std::string bytes, const OptimizeOptions& options) {
+    WorkList list;
+    optimizePage(list, std::move(bytes), options);
     return list.takeJoinedText();
 }
 

@@ -1,15 +1,27 @@
 #pragma once
 
 #include "optimizer/optimize_options.h"
+#include "optimizer/work_list.h"
 
 #include <string>
 #include <string_view>
 
 // The optimization of one page in memory: the bytes are split into lines, the ticked
 // steps run, and the lines come back joined, each followed by the line break the options
-// give for the page. Throws ENulByteError, naming no file, when the bytes hold a NUL byte:
-// they are not a page.
+// give for the page. When the options keep the rendering, the page's kept ranges
+// (findKeptRanges) come through as they are and joined lines are parted by a space. Throws
+// ENulByteError, naming no file, when the bytes hold a NUL byte: they are not a page.
 std::string optimize(std::string bytes, const OptimizeOptions& options);
+
+// A page as it is to be written (valid until its list changes), and whether it is byte for
+// byte the page as it came.
+struct OptimizedPage {
+    std::string_view text;
+    bool asLoaded;
+};
+// The same in list, which then holds the page's cleaned lines; says whether the page
+// changed, so that a page that comes out as it went in needs no writing.
+OptimizedPage optimizePage(WorkList& list, std::string bytes, const OptimizeOptions& options);
 
 // The line break the lines of page are written with: "\r\n", "\n", or the page's own first
 // one ("\r\n", "\n" or a lone "\r") when it is kept; a page without a line break keeps "\n".

@@ -17,6 +17,9 @@ struct OptimizeOptions {
     bool emptyLines = true;  // lines that are empty or hold only blank bytes
     bool comments = true;    // "<!--" ... "-->"
     bool lineBreaks = false; // run every line together into one
+    // Leave preformatted text, scripts, styles and conditional comments as they are, and
+    // join lines with a space, so that the page renders as before; the command line's.
+    bool keepRendering = false;
     LineEnds lineEnds = LineEnds::CrLf;
     Passes passes = Passes::One;
 };

@@ -31,20 +31,18 @@ SeamTidying seamTidying(std::string_view lineBreak, const OptimizeOptions& optio
 // the text stays joined.
 void commentStep(WorkList& list, const OptimizeOptions& options) {
     const SeamTidying tidying = seamTidying(list.lineBreak(), options);
-    list.editJoinedText([&](std::string& text) { removeComments(text, tidying); },
+    list.editJoinedText([&](std::string& text) { return removeComments(text, tidying); },
                         WorkList::EditKeeps::JoinedShape);
 }
 
 // The joined text holds no CR or LF outside its line breaks, so without them it is one
-// line, or none when it is empty.
-void lineBreakStep(WorkList& list, const OptimizeOptions&) {
-    const std::string_view lineBreak = list.lineBreak();
+// line, or none when it is empty. Where the rendering is kept, a space stands for each
+// break: the browser shows white space between words and inline elements, and one space
+// shows as a line break does.
+void lineBreakStep(WorkList& list, const OptimizeOptions& options) {
+    const std::string_view joint = options.keepRendering ? " " : "";
     list.editJoinedText(
-        [&](std::string& text) {
-            removeLineBreaks(text, lineBreak);
-            if (!text.empty())
-                text += lineBreak;
-        },
+        [&](std::string& text) { return runLinesTogether(text, list.lineBreak(), joint); },
         WorkList::EditKeeps::JoinedShape);
 }
 

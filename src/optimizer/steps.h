@@ -16,7 +16,9 @@ void lineBreakStep(WorkList& list, const OptimizeOptions& options);
 
 // One clean-up: the flag of the options that runs it, what it does, and how the command
 // line names it. The table's order is the order they run in, so a new clean-up is a row
-// here, a flag in OptimizeOptions and a rule in the tests' reference.
+// here, a flag in OptimizeOptions and a rule in the tests' reference. A clean-up that edits
+// the joined text returns from its edit whether the text changed (even where its size
+// stays), for a page that nothing changed is not written.
 struct CleanUp {
     const char* name;
     bool OptimizeOptions::*flag;

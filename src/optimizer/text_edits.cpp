@@ -164,15 +164,19 @@ bool holdsComment(std::string_view text) {
            text.find(closer, found + 2) != std::string_view::npos;
 }
 
+namespace {
+
 // Every line break ends in a byte (LF, or CR when lines end in a lone CR) that stands nowhere
 // else, so the text is searched for it alone; the CR of a CR LF has been copied by then.
-void removeLineBreaks(std::string& text, std::string_view lineBreak) {
+// The joint is never longer than the break, so the text shrinks or keeps its size in place.
+bool replaceLineBreaks(std::string& text, std::string_view lineBreak, std::string_view joint) {
     const char last = lineBreak.back();
     const std::size_t before = lineBreak.size() - 1;
     char* const data = text.data();
     const std::size_t size = text.size();
     std::size_t written = 0;
     std::size_t read = 0;
+    bool replaced = false;
     while (read < size) {
         const void* found = std::memchr(data + read, last, size - read);
         const std::size_t chunk =
@@ -184,7 +188,24 @@ void removeLineBreaks(std::string& text, std::string_view lineBreak) {
         if (!found)
             break;
         written -= before;
+        std::memcpy(data + written, joint.data(), joint.size());
+        written += joint.size();
         ++read;
+        replaced = true;
     }
     text.resize(written);
+    return replaced;
+}
+
+} // namespace
+
+bool runLinesTogether(std::string& text, std::string_view lineBreak, std::string_view joint) {
+    if (text.empty())
+        return false;
+    text.resize(text.size() - lineBreak.size());
+    const bool joined = replaceLineBreaks(text, lineBreak, joint);
+    if (text.empty())
+        return true;
+    text += lineBreak;
+    return joined;
 }

@@ -26,5 +26,7 @@ bool removeComments(std::string& text, SeamTidying tidying = {});
 // Whether removeComments would find a comment to remove.
 bool holdsComment(std::string_view text);
 
-// Removes every line break of a joined text.
-void removeLineBreaks(std::string& text, std::string_view lineBreak);
+// Runs the lines of a joined text together into one, parted by joint ("" or " "), which
+// ends in the line break; lines that come to nothing leave no text at all. Says whether the
+// text changed.
+bool runLinesTogether(std::string& text, std::string_view lineBreak, std::string_view joint);

@@ -1,6 +1,5 @@
 #include "optimizer/work_list.h"
 
-#include "base/nul_bytes.h"
 #include "optimizer/blank_bytes.h"
 #include "optimizer/join_in_place.h"
 #include "optimizer/line_split.h"
@@ -24,7 +23,6 @@ void WorkList::takeText(std::string text, bool joined) {
 }
 
 void WorkList::setText(std::string text, std::string_view lineBreak) {
-    refuseNulBytes(text, {});
     lineBreak_ = lineBreak;
     takeText(std::move(text), false);
     asLoaded_ = true;
@@ -148,14 +146,18 @@ std::string_view WorkList::joinedText() {
     return bytes_;
 }
 
-void WorkList::editJoinedText(const std::function<void(std::string&)>& edit, EditKeeps keeps) {
+void WorkList::editJoinedText(const std::function<bool(std::string&)>& edit, EditKeeps keeps) {
     joinedText();
     std::string text = std::move(bytes_);
-    const std::size_t size = text.size();
-    edit(text);
-    const bool unchanged = asLoaded_ && text.size() == size;
+    const bool changed = edit(text);
+    const bool unchanged = asLoaded_ && !changed;
     takeText(std::move(text), keeps == EditKeeps::JoinedShape);
     asLoaded_ = unchanged;
+}
+
+void WorkList::replaceJoinedText(std::string text, bool asLoaded) {
+    takeText(std::move(text), true);
+    asLoaded_ = asLoaded;
 }
 
 bool WorkList::isAsLoaded() {

@@ -6,7 +6,8 @@
 #include <string_view>
 #include <vector>
 
-// The list of lines a pass loads, edits and saves. No line holds a CR, an LF or a NUL.
+// The list of lines a pass loads, edits and saves. No line holds a CR or an LF; a NUL, which
+// no page holds, stands for a kept range of the page (kept_text.h).
 //
 // A large page must pass through with as few sweeps over its bytes as possible, so the
 // list keeps its lines as one text and splits it into line views only when a single line
@@ -30,19 +31,22 @@ class WorkList {
     void removeBlankLines();
 
     // Clears the list and takes the lines of text by the line split, to be joined with
-    // lineBreak ("\r\n", "\n" or "\r"). Throws ENulByteError, naming no file, when the text
-    // holds a NUL byte: it is not a page.
+    // lineBreak ("\r\n", "\n" or "\r").
     void setText(std::string text, std::string_view lineBreak = "\r\n");
     std::string_view lineBreak() const { return lineBreak_; }
     // The lines joined, each followed by the line break; valid until the list changes.
     std::string_view joinedText();
     std::size_t joinedSize();
-    // Edits the joined text in place and takes its lines anew. An edit that keeps the
+    // Edits the joined text in place and takes its lines anew. The edit says whether it
+    // changed the text: a page that no edit changed needs no writing. An edit that keeps the
     // text joined (no CR or LF but in the line breaks, a final line break) spares the new
-    // split. An edit that changes the text must change its size: the steps only take bytes
-    // away (and give back one final line break when they took all the others).
+    // split.
     enum class EditKeeps { AnyShape, JoinedShape };
-    void editJoinedText(const std::function<void(std::string&)>& edit, EditKeeps keeps);
+    void editJoinedText(const std::function<bool(std::string&)>& edit, EditKeeps keeps);
+    // Takes text for the joined text (the steps' text with the kept ranges back in their
+    // places; their line breaks are the page's own); asLoaded says whether it is the text
+    // given to setText.
+    void replaceJoinedText(std::string text, bool asLoaded);
     // Hands the joined text over and leaves the list empty.
     std::string takeJoinedText();
 

@@ -1,33 +1,20 @@
 #include "pass/optimization_pass.h"
 
 #include "optimizer/optimize.h"
-#include "optimizer/steps.h"
 #include "platform/page_save.h"
 #include "platform/save_batch.h"
-
-namespace {
-
-// Clears the list and loads the page's lines into it; gives the number of bytes read.
-std::size_t loadForPass(WorkList& list, PageFile& page, LineEnds lineEnds) {
-    list.clear();
-    std::string bytes = readPage(page);
-    const std::size_t size = bytes.size();
-    const std::string_view lineBreak = lineBreakFor(lineEnds, bytes);
-    list.setText(std::move(bytes), lineBreak);
-    return size;
-}
-
-} // namespace
 
 PassSizes runOptimizationPass(WorkList& list, OpenPage page, const OptimizeOptions& options,
                               SaveBatch& saves, PassMode mode, const PassDone& whenDone) {
     const std::optional<std::size_t> completedFrom = settleInterruptedWrite(
         *page, saves, mode == PassMode::Write ? Settling::Complete : Settling::LookOnly);
     PassSizes sizes;
-    sizes.before = loadForPass(list, *page, options.lineEnds);
-    applySteps(list, options);
-    const std::string_view written = list.joinedText();
-    const bool asRead = list.isAsLoaded();
+    list.clear();
+    std::string bytes = readPage(*page);
+    sizes.before = bytes.size();
+    const OptimizedPage optimized = optimizePage(list, std::move(bytes), options);
+    const std::string_view written = optimized.text;
+    const bool asRead = optimized.asLoaded;
     sizes.after = written.size();
     sizes.unchanged = asRead && !completedFrom;
     if (completedFrom)

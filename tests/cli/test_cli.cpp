@@ -21,13 +21,15 @@ TEST(Cli, FilterModeAppliesTheChosenSteps) {
         {{"--no-trim", "-"}, " <p> \n x \n</p>\n"},
         {{"--no-empty", "-"}, "<p>\n\n\nx\n</p>\n"},
         {{"--no-comments", "-"}, "<p>\n<!-- c -->\nx\n</p>\n"},
-        {{"--join-lines", "-"}, "<p>x</p>\n"},
+        // A space stands for each line break; the comment's line leaves its own.
+        {{"--join-lines", "-"}, "<p>  x </p>\n"},
+        {{"--bytes", "--join-lines", "-"}, "<p>x</p>\n"},
         {{"--one-pass", "-"}, "<p>\n\nx\n</p>\n"},
         {{"--line-ends=lf", "-"}, optimizedPage},
         {{"--line-ends", "crlf", "-"}, "<p>\r\nx\r\n</p>\r\n"},
         {{"--line-ends=keep", "-"}, optimizedPage},
         // The bytes of the desktop program.
-        {{"--one-pass", "--line-ends=crlf", "-"}, "<p>\r\n\r\nx\r\n</p>\r\n"},
+        {{"--bytes", "--one-pass", "--line-ends=crlf", "-"}, "<p>\r\n\r\nx\r\n</p>\r\n"},
         {{"--no-trim", "--no-empty", "--no-comments", "-"}, page},
     };
     for (const Case& c : cases) {
@@ -338,9 +340,9 @@ TEST_F(CliFolder, ARunSettlesEachPage) {
     EXPECT_EQ(check.out, "");
     const ProcessResult again = runCliTool({"-r", folder.path()});
     EXPECT_NE(again.out.find("3 files: 0 optimized, 3 unchanged"), std::string::npos) << again.out;
-    EXPECT_EQ(runCliTool({"-q", "-r", "--join-lines", folder.path()}).exitCode, 0);
+    EXPECT_EQ(runCliTool({"-q", "-r", "--bytes", "--join-lines", folder.path()}).exitCode, 0);
     EXPECT_EQ(readBytes(c), "<p>a </p>\n");
-    EXPECT_EQ(runCliTool({"--check", "-r", "--join-lines", folder.path()}).exitCode, 0);
+    EXPECT_EQ(runCliTool({"--check", "-r", "--bytes", "--join-lines", folder.path()}).exitCode, 0);
 
     folder.write("a.html", copies[0]);
     EXPECT_EQ(runCliTool({"-q", "--one-pass", a}).exitCode, 0);

@@ -158,10 +158,9 @@ TEST(AgainstReference, TheListKnowsWhenAPageComesOutAsItWentIn) {
             for (const OptimizeOptions& options : allOptionCombinations()) {
                 for (const std::string& input : {page, optimize(page, options)}) {
                     WorkList list;
-                    list.setText(input, lineBreakFor(options.lineEnds, input));
-                    applySteps(list, options);
-                    const bool same = list.joinedText() == input;
-                    ASSERT_EQ(list.isAsLoaded(), same)
+                    const OptimizedPage optimized = optimizePage(list, input, options);
+                    const bool same = optimized.text == input;
+                    ASSERT_EQ(optimized.asLoaded, same)
                         << "input: " << escaped(input) << "\nflags: " << describe(options);
                     ++(same ? unchanged : changed);
                 }
@@ -206,6 +205,8 @@ constexpr OptimizeOptions allFlags{
     .trim = true, .emptyLines = true, .comments = true, .lineBreaks = true};
 constexpr OptimizeOptions onlyEmptyLines{
     .trim = false, .emptyLines = true, .comments = false, .lineBreaks = false};
+constexpr OptimizeOptions keepingAll{
+    .trim = true, .emptyLines = true, .comments = true, .lineBreaks = true, .keepRendering = true};
 constexpr OptimizeOptions onlyComments{
     .trim = false, .emptyLines = false, .comments = true, .lineBreaks = false};
 
@@ -226,7 +227,13 @@ INSTANTIATE_TEST_SUITE_P(
         ReferenceCase{"CrCrLfIsTwoLineEnds", "a\r\r\nb", noFlags, "a\r\n\r\nb\r\n"},
         ReferenceCase{"FinalLineBreakAddsNoLine", "a\r\n", noFlags, "a\r\n"},
         ReferenceCase{"TwoFinalLineBreaksKeepOneEmptyLine", "a\r\n\r\n", noFlags, "a\r\n\r\n"},
-        ReferenceCase{"NulEndsTheText", std::string("ab\0c\r\nd", 7), noFlags, "ab\r\n"},
+        ReferenceCase{"KeptPreAndScriptStayAsTheyAre",
+                      " <PRE class=\"a>b\">\n  x\n\n</pre>  \n\n<script>\n <!--\n</script>\n",
+                      keepingAll,
+                      "<PRE class=\"a>b\">\n  x\n\n</pre> <script>\n <!--\n</script>\r\n"},
+        ReferenceCase{"ConditionalCommentStaysAndLinesJoinWithASpace",
+                      "a\n<!--[if IE]>\n x <![endif]-->\n<!-- c -->\nb", keepingAll,
+                      "a <!--[if IE]>\n x <![endif]-->  b\r\n"},
         ReferenceCase{"TrimTakesBytesUpTo32", "\x01\t a \x1F\x20", defaults, "a\r\n"},
         ReferenceCase{"NoBreakSpaceStays", "\xA0\r\n \xA0 ", defaults, "\xA0\r\n\xA0\r\n"},
         ReferenceCase{"BlankLinesGoWithoutTrim", "a \r\n \t\r\n\r\n b", onlyEmptyLines,

@@ -28,6 +28,12 @@ constexpr Flags keepingLineEnds(Flags flags) {
     flags.lineEnds = LineEnds::Keep;
     return flags;
 }
+// The command line's default: the page renders as before.
+constexpr Flags keepingRendering(Flags flags) {
+    flags.keepRendering = true;
+    flags.lineEnds = LineEnds::Keep;
+    return flags;
+}
 constexpr Flags settledDefaults = settled(defaults);
 constexpr Flags settledAll = settled(all);
 
@@ -136,6 +142,21 @@ const Case cases[] = {
     {"keep_gives_lf_without_a_break", "abc", keepingLineEnds(none), "abc\n"},
     {"keep_the_break_of_a_dropped_line", " \r\na\nb", keepingLineEnds(defaults), "a\r\nb\r\n"},
     {"keep_joined", "a\nb\nc", keepingLineEnds(breaksOnly), "abc\n"},
+
+    // Keeping the rendering: kept ranges come through byte for byte, line breaks and all.
+    {"rendering_pre_stays", "  <pre>\n  a  \n\n<!-- c -->\n</pre>  \n", keepingRendering(defaults),
+     "<pre>\n  a  \n\n<!-- c -->\n</pre>\n"},
+    {"rendering_breaks_inside_kept_stay_as_they_are", "<p>\r\n<script>\na\r\nb\r</script>\n",
+     keepingRendering(none), "<p>\r\n<script>\na\r\nb\r</script>\r\n"},
+    {"rendering_joins_with_a_space", "<b>a</b>\n  <i>b</i>\n<textarea>\n x\n</textarea>\nc",
+     keepingRendering(all), "<b>a</b> <i>b</i> <textarea>\n x\n</textarea> c\n"},
+    {"rendering_keeps_conditional_comments", "<!--[if IE]>\n<p>x</p>\n<![endif]-->\n<!-- y -->",
+     keepingRendering(settledAll), "<!--[if IE]>\n<p>x</p>\n<![endif]-->\n"},
+    {"rendering_a_comment_in_a_value_is_no_comment", "<a title=\"<!--\">x</a>-->",
+     keepingRendering(defaults), "<a title=\"<!--\">x</a>-->\n"},
+    {"rendering_kept_to_the_end", "a\n<pre>\n x ", keepingRendering(all), "a <pre>\n x "},
+    {"rendering_kept_line_ends_stay_apart_from_the_page", "<pre>\n</pre>\r\n\n",
+     settled(keepingRendering(breaksOnly)), "<pre>\n</pre> \n"},
 };
 
 class OptimizeCase : public testing::TestWithParam<Case> {};
@@ -154,8 +175,9 @@ INSTANTIATE_TEST_SUITE_P(Named, OptimizeCase, testing::ValuesIn(cases),
 // A NUL byte anywhere makes the text no page: it is refused whole under every set of
 // clean-ups, never cut short at the NUL.
 TEST(Optimize, TextWithANulByteIsRefusedWhole) {
-    for (const std::string& input : {"ab\0cd\r\nef"s, "\0abc"s, "abc\r\n\0"s, "\0"s}) {
-        for (const Flags& flags : {none, defaults, all}) {
+    for (const std::string& input :
+         {"ab\0cd\r\nef"s, "\0abc"s, "abc\r\n\0"s, "\0"s, "<pre>\0</pre>"s}) {
+        for (const Flags& flags : {none, defaults, all, keepingRendering(defaults)}) {
             SCOPED_TRACE(escaped(input));
             EXPECT_THROW(optimize(input, flags), ENulByteError);
         }

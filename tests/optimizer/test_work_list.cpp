@@ -53,7 +53,12 @@ TEST(WorkList, EditJoinedTextTakesLinesAnew) {
     WorkList list;
     list.setText(" x \ny");
     list.replace(0, "x");
-    list.editJoinedText([](std::string& text) { text += "z\r"; }, WorkList::EditKeeps::AnyShape);
+    list.editJoinedText(
+        [](std::string& text) {
+            text += "z\r";
+            return true;
+        },
+        WorkList::EditKeeps::AnyShape);
     EXPECT_EQ(linesOf(list), (Lines{"x", "y", "z"}));
 }
 

@@ -1,6 +1,9 @@
 #include "reference/reference_optimizer.h"
 
+#include "optimizer/kept_ranges.h"
+
 #include <cstddef>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -8,18 +11,19 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
+// NUL is no page's byte; it stands for a kept range (see marker below).
 bool isBlank(char c) {
-    return static_cast<unsigned char>(c) <= 32;
+    return c != '\0' && static_cast<unsigned char>(c) <= 32;
 }
 
 bool endsLine(char c) {
-    return c == '\r' || c == '\n' || c == '\0';
+    return c == '\r' || c == '\n';
 }
 
 Lines splitLines(const std::string& text) {
     Lines lines;
     std::size_t cursor = 0;
-    while (cursor < text.size() && text[cursor] != '\0') {
+    while (cursor < text.size()) {
         std::size_t end = cursor;
         while (end < text.size() && !endsLine(text[end])) {
             ++end;
@@ -96,11 +100,10 @@ void commentStep(Lines& lines) {
     lines = splitLines(text);
 }
 
-void lineBreakStep(Lines& lines) {
-    std::string text = joinLines(lines);
-    for (std::size_t pair = text.find("\r\n"); pair != std::string::npos;
-         pair = text.find("\r\n")) {
-        text.erase(pair, 2);
+void lineBreakStep(Lines& lines, const std::string& joint) {
+    std::string text;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        text += (i == 0 ? "" : joint) + lines[i];
     }
     lines = splitLines(text);
 }
@@ -142,22 +145,63 @@ std::string onePass(const std::string& bytes, const OptimizeOptions& options) {
         commentStep(lines);
     }
     if (options.lineBreaks) {
-        lineBreakStep(lines);
+        lineBreakStep(lines, options.keepRendering ? " " : "");
     }
     return joinLines(lines);
 }
 
+// Kept ranges stand in the text as NUL, which no page holds (pages with one are refused
+// whole), which is not blank and ends no line, so the passes move it as a word of the text.
+constexpr char marker = '\0';
+
+struct Marked {
+    std::string text;
+    std::vector<std::string> kept;
+};
+
+Marked marked(const std::string& bytes) {
+    Marked result;
+    std::size_t copied = 0;
+    for (const KeptRange& range : findKeptRanges(bytes)) {
+        result.text += bytes.substr(copied, range.begin - copied) + marker;
+        result.kept.push_back(bytes.substr(range.begin, range.end - range.begin));
+        copied = range.end;
+    }
+    result.text += bytes.substr(copied);
+    return result;
+}
+
+std::string unmarked(const std::string& text, const Marked& marks) {
+    std::string result;
+    std::size_t next = 0;
+    for (const char c : text) {
+        if (c == marker) {
+            result += marks.kept.at(next++);
+        } else {
+            result += c;
+        }
+    }
+    if (next != marks.kept.size()) {
+        throw std::logic_error("the reference lost a kept range");
+    }
+    return result;
+}
+
 } // namespace
 
-std::string referenceOptimize(const std::string& bytes, const OptimizeOptions& options) {
-    std::string text = onePass(bytes, options);
+namespace {
+
+// The passes over text, and its line breaks written as the options give them for page.
+std::string cleaned(const std::string& input, const std::string& page,
+                    const OptimizeOptions& options) {
+    std::string text = onePass(input, options);
     if (options.passes == Passes::UntilSettled) {
         for (std::string again = onePass(text, options); again != text;
              again = onePass(text, options)) {
             text = again;
         }
     }
-    const std::string lineBreak = lineBreakOf(bytes, options.lineEnds);
+    const std::string lineBreak = lineBreakOf(page, options.lineEnds);
     std::string written;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text.compare(i, 2, "\r\n") == 0) {
@@ -168,4 +212,21 @@ std::string referenceOptimize(const std::string& bytes, const OptimizeOptions& o
         }
     }
     return written;
+}
+
+} // namespace
+
+std::string referenceOptimize(const std::string& bytes, const OptimizeOptions& options) {
+    if (!options.keepRendering) {
+        return cleaned(bytes, bytes, options);
+    }
+    const Marked marks = marked(bytes);
+    std::string text = cleaned(marks.text, bytes, options);
+    // A range kept up to the page's end takes no line break after it.
+    const std::string afterIt = marker + lineBreakOf(bytes, options.lineEnds);
+    if (!marks.text.empty() && marks.text.back() == marker && text.size() >= afterIt.size() &&
+        text.compare(text.size() - afterIt.size(), afterIt.size(), afterIt) == 0) {
+        text.erase(text.size() - afterIt.size() + 1);
+    }
+    return unmarked(text, marks);
 }

@@ -28,11 +28,14 @@ std::vector<OptimizeOptions> allOptionCombinations() {
         OptimizeOptions options;
         for (std::size_t i = 0; i < steps.size(); ++i)
             options.*steps[i].flag = (bits >> i & 1) != 0;
-        for (const Passes passes : everyPasses) {
-            for (const LineEnds lineEnds : everyLineEnds) {
-                options.passes = passes;
-                options.lineEnds = lineEnds;
-                combinations.push_back(options);
+        for (const bool keepRendering : {false, true}) {
+            for (const Passes passes : everyPasses) {
+                for (const LineEnds lineEnds : everyLineEnds) {
+                    options.keepRendering = keepRendering;
+                    options.passes = passes;
+                    options.lineEnds = lineEnds;
+                    combinations.push_back(options);
+                }
             }
         }
     }
@@ -43,6 +46,7 @@ std::string describe(const OptimizeOptions& options) {
     std::string text;
     for (const CleanUp& step : cleanUps())
         text += std::string(step.name) + (options.*step.flag ? "=1 " : "=0 ");
-    return text + "lineEnds=" + nameOf(options.lineEnds) +
+    return text + (options.keepRendering ? "keeping rendering " : "bytes ") +
+           "lineEnds=" + nameOf(options.lineEnds) +
            (options.passes == Passes::One ? " one pass" : " until settled");
 }

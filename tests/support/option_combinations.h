@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-// Every combination of the clean-ups and the line ends, for the tests that compare the
-// optimizer with its reference.
+// Every combination of the clean-ups, bytes or kept rendering, the passes and the line ends, for
+// the tests that compare the optimizer with its reference.
 std::vector<OptimizeOptions> allOptionCombinations();
 
 // The options in one line, to say which combination a failure came from.
