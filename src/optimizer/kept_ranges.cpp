@@ -4,6 +4,10 @@
 #include <array>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr std::size_t npos = std::string_view::npos;
@@ -85,11 +89,25 @@ bool isNameAt(std::string_view page, std::size_t at, std::string_view name) {
            (isSpace(page[after]) || page[after] == '/' || page[after] == '>');
 }
 
+// The distances between the bytes looked for are short (from one tag to the next, across
+// a quoted value), where a call of memchr costs more than the search; 16 bytes are
+// compared at a time in line.
 std::size_t findByte(std::string_view page, std::size_t from, char byte) {
-    if (from >= page.size())
-        return npos;
-    const void* found = std::memchr(page.data() + from, byte, page.size() - from);
-    return found ? static_cast<std::size_t>(static_cast<const char*>(found) - page.data()) : npos;
+    const char* at = page.data() + std::min(from, page.size());
+    const char* const end = page.data() + page.size();
+#if defined(__SSE2__)
+    const __m128i wanted = _mm_set1_epi8(byte);
+    for (; end - at >= 16; at += 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        if (const int found = _mm_movemask_epi8(_mm_cmpeq_epi8(chunk, wanted)))
+            return static_cast<std::size_t>(at - page.data()) +
+                   static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(found)));
+    }
+#endif
+    for (; at < end; ++at)
+        if (*at == byte)
+            return static_cast<std::size_t>(at - page.data());
+    return npos;
 }
 
 // The first end tag of name at or after from, or the page's size.
@@ -266,62 +284,64 @@ class PageScanner {
         return end;
     }
 
-    // The states of the attributes: between them (a "/" there is a self-closing mark or a
-    // stray byte, and "=" starts a name), in a name, after it, before a value, and in a
-    // value without quotes; a quoted value is skipped whole.
-    std::size_t attributesEnd(std::size_t at) const {
-        enum class State { Between, Name, AfterName, BeforeValue, Unquoted };
-        State state = State::Between;
-        for (; at < page_.size(); ++at) {
-            const char c = page_[at];
-            if (c == '>')
-                return at + 1;
-            switch (state) {
-            case State::Between:
-                state = isSpace(c) || c == '/' ? State::Between : State::Name;
-                break;
-            case State::Name:
-                if (c == '=')
-                    state = State::BeforeValue;
-                else if (isSpace(c))
-                    state = State::AfterName;
-                else if (c == '/')
-                    state = State::Between;
-                break;
-            case State::AfterName:
-                if (c == '=')
-                    state = State::BeforeValue;
-                else if (c == '/')
-                    state = State::Between;
-                else if (!isSpace(c))
-                    state = State::Name;
-                break;
-            case State::BeforeValue:
-                if (c == '"' || c == '\'') {
-                    at = findByte(page_, at + 1, c);
-                    if (at == npos)
-                        return page_.size();
-                    state = State::Between;
-                } else if (!isSpace(c)) {
-                    state = State::Unquoted;
-                }
-                break;
-            case State::Unquoted:
-                if (isSpace(c))
-                    state = State::Between;
-                break;
+    // Between attributes a "/" is a self-closing mark or a stray byte; a name may begin
+    // with "=" or a quote; after it, blanks and "=" lead to a value, which a quote opens
+    // only as its first byte.
+    std::size_t attributesEnd(std::size_t from) const {
+        const char* const begin = page_.data();
+        const char* const end = begin + page_.size();
+        const char* at = begin + from;
+        for (;;) {
+            while (at < end && (isSpace(*at) || *at == '/'))
+                ++at;
+            if (at == end)
+                return page_.size();
+            if (*at == '>')
+                return static_cast<std::size_t>(at - begin) + 1;
+            ++at;
+            while (at < end && !isSpace(*at) && *at != '/' && *at != '>' && *at != '=')
+                ++at;
+            while (at < end && isSpace(*at))
+                ++at;
+            if (at == end || *at != '=')
+                continue;
+            ++at;
+            while (at < end && isSpace(*at))
+                ++at;
+            if (at == end)
+                return page_.size();
+            if (*at == '"' || *at == '\'') {
+                const std::size_t close =
+                    findByte(page_, static_cast<std::size_t>(at - begin) + 1, *at);
+                if (close == npos)
+                    return page_.size();
+                at = begin + close + 1;
+                continue;
             }
+            while (at < end && !isSpace(*at) && *at != '>')
+                ++at;
         }
-        return page_.size();
     }
 
     // A "<!--" inside [from, to) that the browser reads as no comment; its "<" is kept so
-    // that no comment search starts there.
+    // that no comment search starts there. Openers are rare, so the next one is known
+    // ahead and most spans need no look.
     void keepHiddenOpeners(std::size_t from, std::size_t to) {
-        for (std::size_t lt = findByte(page_, from, '<'); lt != npos && lt < to;
-             lt = findByte(page_, lt + 1, '<'))
-            if (page_.compare(lt, 4, "<!--") == 0)
-                keep(lt, lt + 1);
+        if (nextOpener_ < from)
+            nextOpener_ = findOpener(from);
+        while (nextOpener_ < to) {
+            keep(nextOpener_, nextOpener_ + 1);
+            nextOpener_ = findOpener(nextOpener_ + 1);
+        }
+    }
+
+    // "!" is rarer than "<", which opens every tag.
+    std::size_t findOpener(std::size_t from) const {
+        for (std::size_t bang = findByte(page_, from + 1, '!'); bang != npos;
+             bang = findByte(page_, bang + 1, '!'))
+            if (page_[bang - 1] == '<' && page_.compare(bang + 1, 2, "--") == 0)
+                return bang - 1;
+        return npos;
     }
 
     // "<!" not followed by "--", "<?" and "</" followed by no letter: up to the next ">".
@@ -371,6 +391,7 @@ class PageScanner {
     std::vector<KeptRange> kept_;
     std::vector<bool> openPres_; // the open pre (false) and listing (true) elements
     std::size_t preContentBegin_ = 0;
+    std::size_t nextOpener_ = 0; // the first "<!--" at or after the last span looked at
 };
 
 } // namespace
