@@ -2,16 +2,14 @@
 // in headless Chromium, scripts off, and holds what a reader gets against each other: the
 // words with the spaces between them, and the exact text of the preformatted elements.
 //
-//   node compare.mjs [--title=TEXT] [--jobs=N] [--show=N] [--known=FILE] ORIGINALS
+//   node compare.mjs [--title=TEXT] [--jobs=N] [--show=N] ORIGINALS
 //                    (--set LABEL DIR | --report LABEL DIR)...
 //
 // A page's copy has the same path under DIR as the page under ORIGINALS. A --set must
 // show no difference; a --report is only counted. The first N pages that differ (5) are
-// named with where they differ. --known names pages, one a line, whose
-// difference a byte scanner cannot see (CSS turning an ordinary element preformatted):
-// they are listed apart and do not fail a --set. Exit status: 0 no --set differs, 1 one
-// does, 2 wrong usage.
-import { readdir, readFile } from 'node:fs/promises';
+// named with where they differ. Exit status: 0 no --set differs, 1 one does, 2 wrong
+// usage.
+import { readdir } from 'node:fs/promises';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 import puppeteer from 'puppeteer-core';
@@ -21,13 +19,13 @@ const CONTEXT = 40;
 
 function usage(message) {
   if (message) console.error(`compare.mjs: ${message}`);
-  console.error('usage: node compare.mjs [--title=TEXT] [--jobs=N] [--show=N] [--known=FILE] ORIGINALS ' +
+  console.error('usage: node compare.mjs [--title=TEXT] [--jobs=N] [--show=N] ORIGINALS ' +
     '(--set LABEL DIR | --report LABEL DIR)...');
   process.exit(2);
 }
 
 function parseArgs(argv) {
-  const args = { title: '', jobs: 4, show: 5, known: null, originals: null, sets: [] };
+  const args = { title: '', jobs: 4, show: 5, originals: null, sets: [] };
   for (let i = 0; i < argv.length; i++) {
     const a = argv[i];
     if (a === '--set' || a === '--report') {
@@ -42,8 +40,6 @@ function parseArgs(argv) {
     } else if (a.startsWith('--show=')) {
       args.show = Number(a.slice('--show='.length));
       if (!Number.isInteger(args.show) || args.show < 0) usage(`bad ${a}`);
-    } else if (a.startsWith('--known=')) {
-      args.known = a.slice('--known='.length);
     } else if (a.startsWith('--')) {
       usage(`unknown option ${a}`);
     } else if (args.originals === null) {
@@ -64,12 +60,6 @@ async function htmlFiles(root, under = '') {
     else if (entry.isFile() && /\.html?$/i.test(entry.name)) found.push(name);
   }
   return under === '' ? found.sort() : found;
-}
-
-async function readKnown(file) {
-  if (!file) return new Set();
-  const text = await readFile(file, 'utf8');
-  return new Set(text.split('\n').map((l) => l.trim()).filter((l) => l && !l.startsWith('#')));
 }
 
 // Runs in the page. innerText is the text as laid out (CSS applied, hidden parts left
@@ -148,12 +138,11 @@ function preDifference(a, b) {
 
 async function main() {
   const args = parseArgs(process.argv.slice(2));
-  const known = await readKnown(args.known);
   const pages = await htmlFiles(args.originals);
   if (pages.length === 0) usage(`no .html page under ${args.originals}`);
 
   const results = args.sets.map((set) => ({
-    ...set, compared: 0, words: [], pre: [], failed: [], known: new Set(),
+    ...set, compared: 0, words: [], pre: [], failed: [],
   }));
 
   const browser = await puppeteer.launch({
@@ -174,12 +163,22 @@ async function main() {
   try {
     let next = 0;
     const worker = async () => {
-      const tab = await openTab(browser);
+      let tab = await openTab(browser);
+      // A tab whose renderer went down fails every later load: one more try, in a new tab.
+      const read = async (file) => {
+        try {
+          return await load(tab, file);
+        } catch {
+          await tab.close().catch(() => {});
+          tab = await openTab(browser);
+          return load(tab, file);
+        }
+      };
       while (next < pages.length) {
         const name = pages[next++];
         let original;
         try {
-          original = await load(tab, path.join(args.originals, name));
+          original = await read(path.join(args.originals, name));
         } catch (e) {
           for (const r of results) r.failed.push({ name, why: `original: ${e.message}` });
           continue;
@@ -187,7 +186,7 @@ async function main() {
         for (const r of results) {
           let copy;
           try {
-            copy = await load(tab, path.join(r.dir, name));
+            copy = await read(path.join(r.dir, name));
           } catch (e) {
             r.failed.push({ name, why: e.message });
             continue;
@@ -198,7 +197,6 @@ async function main() {
           const pre = preDifference(original.pre, copy.pre);
           if (words) r.words.push({ name, why: words });
           if (pre) r.pre.push({ name, why: pre });
-          if ((words || pre) && known.has(name)) r.known.add(name);
         }
       }
       await tab.close();
@@ -220,17 +218,15 @@ async function main() {
   let failed = false;
   for (const r of results) {
     const show = (what, list) => {
-      const unknown = list.filter((d) => !r.known.has(d.name));
-      for (const d of unknown.slice(0, args.show)) console.log(`  ${r.label}: ${what} ${d.name}: ${d.why}`);
-      if (unknown.length > args.show) console.log(`  ${r.label}: ... and ${unknown.length - args.show} more`);
-      return unknown.length;
+      // Pages finish in any order; name them in the order of their names.
+      list.sort((a, b) => (a.name < b.name ? -1 : a.name > b.name ? 1 : 0));
+      for (const d of list.slice(0, args.show)) console.log(`  ${r.label}: ${what} ${d.name}: ${d.why}`);
+      if (list.length > args.show) console.log(`  ${r.label}: ... and ${list.length - args.show} more`);
     };
-    const unknown = show('words differ in', r.words) + show('preformatted text differs in', r.pre) +
-      show('could not load', r.failed);
-    if (r.known.size > 0) {
-      console.log(`  ${r.label}: known (CSS makes them preformatted): ${[...r.known].join(', ')}`);
-    }
-    if (r.strict && unknown > 0) failed = true;
+    show('words differ in', r.words);
+    show('preformatted text differs in', r.pre);
+    show('could not load', r.failed);
+    if (r.strict && r.words.length + r.pre.length + r.failed.length > 0) failed = true;
   }
   if (failed) console.log('FAIL: a page reads differently after the optimizer');
   process.exit(failed ? 1 : 0);
