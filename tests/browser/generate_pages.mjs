@@ -60,8 +60,7 @@ function makePage(rnd) {
           `${indent()}<pre-note>${word()}</pre-note>`,
           `${indent()}</preformatted>${blank()}`,
         ]));
-      }
-      else lines.push(`${indent()}${words(1 + int(4))}${blank()}`);
+      } else lines.push(`${indent()}${words(1 + int(4))}${blank()}`);
     }
     return lines.join('\n');
   };
