@@ -3,7 +3,7 @@ BUILD ?= build
 # Extra cache settings for the build's first configuration (the preset "default").
 CMAKE_FLAGS ?=
 
-.PHONY: all configure test bench run format clean fuzz test-asan package
+.PHONY: all configure test test-browser bench run format clean fuzz test-asan package
 
 all: configure
 	cmake --build $(BUILD)
@@ -12,7 +12,7 @@ include windows.mk
 
 # deps-SET installs the packages of one set of scripts/install-deps. A target names its
 # set before anything that builds, so that all it needs comes in one go.
-DEPS_SETS = run test package bench fuzz windows format
+DEPS_SETS = run test package bench fuzz windows browser format
 .PHONY: $(addprefix deps-,$(DEPS_SETS))
 $(addprefix deps-,$(DEPS_SETS)):
 	@scripts/install-deps $(@:deps-%=%)
@@ -24,6 +24,13 @@ configure: deps-run
 
 test: deps-test all
 	cd $(BUILD) && ctest --output-on-failure --timeout 600 -j2
+
+# brisklet-cli over real and generated pages, each copy read against its original in
+# headless Chromium (tests/browser). npm brings puppeteer-core at the locked version and
+# no browser: the browser is Debian's chromium.
+test-browser: deps-browser all
+	cd tests/browser && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund
+	tests/browser/run.sh $(BUILD)
 
 bench: deps-bench configure
 	cmake -S . -B $(BUILD) -DBRISKLET_BUILD_BENCH=ON
