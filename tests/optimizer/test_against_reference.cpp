@@ -4,6 +4,7 @@
 #include "optimizer/work_list.h"
 #include "reference/reference_optimizer.h"
 #include "support/escaped.h"
+#include "support/flag_sets.h"
 #include "support/option_combinations.h"
 
 #include <cstdint>
@@ -198,17 +199,8 @@ struct ReferenceCase {
     std::string expected;
 };
 
-constexpr OptimizeOptions noFlags{
-    .trim = false, .emptyLines = false, .comments = false, .lineBreaks = false};
-constexpr OptimizeOptions defaults{};
-constexpr OptimizeOptions allFlags{
-    .trim = true, .emptyLines = true, .comments = true, .lineBreaks = true};
-constexpr OptimizeOptions onlyEmptyLines{
-    .trim = false, .emptyLines = true, .comments = false, .lineBreaks = false};
-constexpr OptimizeOptions keepingAll{
-    .trim = true, .emptyLines = true, .comments = true, .lineBreaks = true, .keepRendering = true};
-constexpr OptimizeOptions onlyComments{
-    .trim = false, .emptyLines = false, .comments = true, .lineBreaks = false};
+using namespace flag_sets;
+constexpr OptimizeOptions keepingAll = keepingRendering(all);
 
 class ReferenceOptimizer : public testing::TestWithParam<ReferenceCase> {};
 
@@ -220,36 +212,35 @@ TEST_P(ReferenceOptimizer, GivesTheHandWorkedResult) {
 INSTANTIATE_TEST_SUITE_P(
     HandWorked, ReferenceOptimizer,
     testing::Values(
-        ReferenceCase{"EmptyText", "", allFlags, ""},
-        ReferenceCase{"NoLineBreak", "abc", noFlags, "abc\r\n"},
-        ReferenceCase{"LoneLineEnds", "a\nb\rc", noFlags, "a\r\nb\r\nc\r\n"},
-        ReferenceCase{"LfCrIsTwoLineEnds", "a\n\rb", noFlags, "a\r\n\r\nb\r\n"},
-        ReferenceCase{"CrCrLfIsTwoLineEnds", "a\r\r\nb", noFlags, "a\r\n\r\nb\r\n"},
-        ReferenceCase{"FinalLineBreakAddsNoLine", "a\r\n", noFlags, "a\r\n"},
-        ReferenceCase{"TwoFinalLineBreaksKeepOneEmptyLine", "a\r\n\r\n", noFlags, "a\r\n\r\n"},
+        ReferenceCase{"EmptyText", "", all, ""},
+        ReferenceCase{"NoLineBreak", "abc", none, "abc\r\n"},
+        ReferenceCase{"LoneLineEnds", "a\nb\rc", none, "a\r\nb\r\nc\r\n"},
+        ReferenceCase{"LfCrIsTwoLineEnds", "a\n\rb", none, "a\r\n\r\nb\r\n"},
+        ReferenceCase{"CrCrLfIsTwoLineEnds", "a\r\r\nb", none, "a\r\n\r\nb\r\n"},
+        ReferenceCase{"FinalLineBreakAddsNoLine", "a\r\n", none, "a\r\n"},
+        ReferenceCase{"TwoFinalLineBreaksKeepOneEmptyLine", "a\r\n\r\n", none, "a\r\n\r\n"},
         ReferenceCase{"KeptPreAndScriptStayAsTheyAre",
                       " <PRE class=\"a>b\">\n  x\n\n</pre>  \n\n<script>\n <!--\n</script>\n",
                       keepingAll,
-                      "<PRE class=\"a>b\">\n  x\n\n</pre> <script>\n <!--\n</script>\r\n"},
+                      "<PRE class=\"a>b\">\n  x\n\n</pre> <script>\n <!--\n</script>\n"},
         ReferenceCase{"ConditionalCommentStaysAndLinesJoinWithASpace",
                       "a\n<!--[if IE]>\n x <![endif]-->\n<!-- c -->\nb", keepingAll,
-                      "a <!--[if IE]>\n x <![endif]-->  b\r\n"},
+                      "a <!--[if IE]>\n x <![endif]-->  b\n"},
         ReferenceCase{"TrimTakesBytesUpTo32", "\x01\t a \x1F\x20", defaults, "a\r\n"},
         ReferenceCase{"NoBreakSpaceStays", "\xA0\r\n \xA0 ", defaults, "\xA0\r\n\xA0\r\n"},
-        ReferenceCase{"BlankLinesGoWithoutTrim", "a \r\n \t\r\n\r\n b", onlyEmptyLines,
-                      "a \r\n b\r\n"},
+        ReferenceCase{"BlankLinesGoWithoutTrim", "a \r\n \t\r\n\r\n b", emptyOnly, "a \r\n b\r\n"},
         ReferenceCase{"CommentOnlyLineStaysEmpty", "a\r\n<!-- x -->\r\nb", defaults,
                       "a\r\n\r\nb\r\n"},
-        ReferenceCase{"BlanksAroundCommentStay", " <!--x--> ", onlyComments, "  \r\n"},
-        ReferenceCase{"CommentJoinsLines", "a<!--\r\nx\r\n-->b\r\nc", onlyComments, "ab\r\nc\r\n"},
-        ReferenceCase{"AdjacentComments", "a<!--1--><!--2-->b", onlyComments, "ab\r\n"},
-        ReferenceCase{"ShortestComments", "a<!-->b<!--->c", onlyComments, "abc\r\n"},
-        ReferenceCase{"NoNesting", "<!-- <!-- x --> y -->", onlyComments, " y -->\r\n"},
-        ReferenceCase{"CloserBeforeOpenerStays", "--> a <!-- b -->", onlyComments, "--> a \r\n"},
-        ReferenceCase{"DeletionFormsAnOpener", "<!<!--x-->--y-->z", onlyComments, "z\r\n"},
-        ReferenceCase{"UnclosedCommentStays", "a<!--b\r\nc", onlyComments, "a<!--b\r\nc\r\n"},
-        ReferenceCase{"UnclosedAfterClosed", "<!--x-->a<!--b", onlyComments, "a<!--b\r\n"},
-        ReferenceCase{"LineBreaksRunLinesTogether", "ab\r\n cd \r\n\r\nef", allFlags, "abcdef\r\n"},
+        ReferenceCase{"BlanksAroundCommentStay", " <!--x--> ", commentsOnly, "  \r\n"},
+        ReferenceCase{"CommentJoinsLines", "a<!--\r\nx\r\n-->b\r\nc", commentsOnly, "ab\r\nc\r\n"},
+        ReferenceCase{"AdjacentComments", "a<!--1--><!--2-->b", commentsOnly, "ab\r\n"},
+        ReferenceCase{"ShortestComments", "a<!-->b<!--->c", commentsOnly, "abc\r\n"},
+        ReferenceCase{"NoNesting", "<!-- <!-- x --> y -->", commentsOnly, " y -->\r\n"},
+        ReferenceCase{"CloserBeforeOpenerStays", "--> a <!-- b -->", commentsOnly, "--> a \r\n"},
+        ReferenceCase{"DeletionFormsAnOpener", "<!<!--x-->--y-->z", commentsOnly, "z\r\n"},
+        ReferenceCase{"UnclosedCommentStays", "a<!--b\r\nc", commentsOnly, "a<!--b\r\nc\r\n"},
+        ReferenceCase{"UnclosedAfterClosed", "<!--x-->a<!--b", commentsOnly, "a<!--b\r\n"},
+        ReferenceCase{"LineBreaksRunLinesTogether", "ab\r\n cd \r\n\r\nef", all, "abcdef\r\n"},
         ReferenceCase{"AllLinesEmptyWritesNothing", "\r\n<!--x-->\r\n",
                       OptimizeOptions{
                           .trim = false, .emptyLines = false, .comments = true, .lineBreaks = true},

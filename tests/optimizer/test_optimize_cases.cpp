@@ -2,38 +2,14 @@
 #include "base/errors.h"
 #include "optimizer/optimize.h"
 #include "support/escaped.h"
+#include "support/flag_sets.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using Flags = OptimizeOptions;
-constexpr Flags none{.trim = false, .emptyLines = false, .comments = false, .lineBreaks = false};
-constexpr Flags trimOnly{.trim = true, .emptyLines = false, .comments = false, .lineBreaks = false};
-constexpr Flags emptyOnly{
-    .trim = false, .emptyLines = true, .comments = false, .lineBreaks = false};
-constexpr Flags commentsOnly{
-    .trim = false, .emptyLines = false, .comments = true, .lineBreaks = false};
-constexpr Flags breaksOnly{
-    .trim = false, .emptyLines = false, .comments = false, .lineBreaks = true};
-constexpr Flags defaults{.trim = true, .emptyLines = true, .comments = true, .lineBreaks = false};
-constexpr Flags all{.trim = true, .emptyLines = true, .comments = true, .lineBreaks = true};
+using namespace flag_sets;
 
-// The command line's: the clean-ups again until the page stays as it is.
-constexpr Flags settled(Flags flags) {
-    flags.passes = Passes::UntilSettled;
-    return flags;
-}
-constexpr Flags keepingLineEnds(Flags flags) {
-    flags.lineEnds = LineEnds::Keep;
-    return flags;
-}
-// The command line's default: the page renders as before.
-constexpr Flags keepingRendering(Flags flags) {
-    flags.keepRendering = true;
-    flags.lineEnds = LineEnds::Keep;
-    return flags;
-}
 constexpr Flags settledDefaults = settled(defaults);
 constexpr Flags settledAll = settled(all);
 
