@@ -31,8 +31,7 @@ SeamTidying seamTidying(std::string_view lineBreak, const OptimizeOptions& optio
 // the text stays joined.
 void commentStep(WorkList& list, const OptimizeOptions& options) {
     const SeamTidying tidying = seamTidying(list.lineBreak(), options);
-    list.editJoinedText([&](std::string& text) { return removeComments(text, tidying); },
-                        WorkList::EditKeeps::JoinedShape);
+    list.editJoinedText([&](std::string& text) { return removeComments(text, tidying); });
 }
 
 // The joined text holds no CR or LF outside its line breaks, so without them it is one
@@ -42,8 +41,7 @@ void commentStep(WorkList& list, const OptimizeOptions& options) {
 void lineBreakStep(WorkList& list, const OptimizeOptions& options) {
     const std::string_view joint = options.keepRendering ? " " : "";
     list.editJoinedText(
-        [&](std::string& text) { return runLinesTogether(text, list.lineBreak(), joint); },
-        WorkList::EditKeeps::JoinedShape);
+        [&](std::string& text) { return runLinesTogether(text, list.lineBreak(), joint); });
 }
 
 std::span<const CleanUp> cleanUps() {

@@ -1,106 +1,91 @@
-// The list operations the pass relies on.
+// The list operations the pass relies on, through the interface the pass uses.
 #include "optimizer/work_list.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-std::vector<std::string> linesOf(WorkList& list) {
-    std::vector<std::string> lines;
-    for (std::size_t i = 0; i < list.count(); ++i)
-        lines.emplace_back(list.line(i));
-    return lines;
+TEST(WorkList, SetTextJoinsItsLinesWithTheLineBreak) {
+    struct Case {
+        std::string text;
+        std::string_view lineBreak;
+        std::string joined;
+    };
+    const Case cases[] = {
+        {"a\r\nb\nc\rd", "\r\n", "a\r\nb\r\nc\r\nd\r\n"},
+        {"a\r\nb\nc\rd", "\n", "a\nb\nc\nd\n"},
+        {"a\r\nb\n", "\r", "a\rb\r"},
+        {"", "\r\n", ""},
+        {"\n", "\r\n", "\r\n"},
+    };
+    for (const Case& c : cases) {
+        WorkList list;
+        list.setText(c.text, c.lineBreak);
+        EXPECT_EQ(list.joinedText(), c.joined);
+        EXPECT_EQ(list.isAsLoaded(), c.joined == c.text);
+    }
 }
 
-using Lines = std::vector<std::string>;
-
-TEST(WorkList, SetTextSplitsLines) {
-    WorkList list;
-    list.setText("a\r\nb\nc\rd");
-    EXPECT_EQ(linesOf(list), (Lines{"a", "b", "c", "d"}));
-    EXPECT_EQ(list.joinedText(), "a\r\nb\r\nc\r\nd\r\n");
+TEST(WorkList, TrimAndDropAreDoneInTheJoin) {
+    struct Case {
+        bool trim;
+        bool drop;
+        std::string joined;
+    };
+    const Case cases[] = {
+        {true, true, "a\r\nb\x01x\r\n\xA0\r\n"},
+        {true, false, "a\r\n\r\n\r\nb\x01x\r\n\xA0\r\n"},
+        // Without the trim, a line of blanks goes and a line with blanks keeps them.
+        {false, true, " a \r\n b\x01x\x01\r\n\xA0\r\n"},
+    };
+    for (const Case& c : cases) {
+        WorkList list;
+        list.setText(" a \n\n\t\n b\x01x\x01\r\n\xA0");
+        if (c.trim)
+            list.trimAllLines();
+        if (c.drop)
+            list.removeBlankLines();
+        EXPECT_EQ(list.joinedText(), c.joined) << c.trim << c.drop;
+        EXPECT_FALSE(list.isAsLoaded());
+    }
 }
 
-TEST(WorkList, ReplaceWithOwnBytesAndWithOthers) {
-    WorkList list;
-    list.setText("  a  \r\nb\r\n");
-    list.replace(0, list.line(0).substr(2, 1));
-    list.replace(1, "longer than before");
-    EXPECT_EQ(linesOf(list), (Lines{"a", "longer than before"}));
-    EXPECT_EQ(list.joinedSize(), 3u + 20u);
-    EXPECT_EQ(list.joinedText(), "a\r\nlonger than before\r\n");
+// A page is left unwritten only when no step changed it, whatever the sizes say.
+TEST(WorkList, AnEditSaysWhetherItChangedTheText) {
+    for (const bool changed : {false, true}) {
+        WorkList list;
+        list.setText("ab\r\n");
+        list.trimAllLines();
+        list.editJoinedText([&](std::string& text) {
+            if (changed)
+                text[0] = 'x';
+            return changed;
+        });
+        EXPECT_EQ(list.joinedText(), changed ? "xb\r\n" : "ab\r\n");
+        EXPECT_EQ(list.isAsLoaded(), !changed);
+    }
 }
 
-TEST(WorkList, ReplaceWithAnotherLinesBytes) {
+TEST(WorkList, ReplacedTextKeepsWhatItIsSaidToBe) {
     WorkList list;
-    list.setText("one\r\ntwo\r\n");
-    list.replace(0, list.line(1));
-    list.replace(1, "x");
-    EXPECT_EQ(linesOf(list), (Lines{"two", "x"}));
-}
-
-TEST(WorkList, RemoveMovesLaterLinesUp) {
-    WorkList list;
-    list.setText("a\nb\nc\n");
-    list.remove(1);
-    EXPECT_EQ(linesOf(list), (Lines{"a", "c"}));
-    EXPECT_THROW(list.remove(2), std::out_of_range);
-    list.removeIf([](std::string_view line) { return line == "a"; });
-    EXPECT_EQ(list.joinedText(), "c\r\n");
-}
-
-TEST(WorkList, EditJoinedTextTakesLinesAnew) {
-    WorkList list;
-    list.setText(" x \ny");
-    list.replace(0, "x");
-    list.editJoinedText(
-        [](std::string& text) {
-            text += "z\r";
-            return true;
-        },
-        WorkList::EditKeeps::AnyShape);
-    EXPECT_EQ(linesOf(list), (Lines{"x", "y", "z"}));
+    list.setText("<pre>\n a\n</pre>\n", "\n");
+    list.replaceJoinedText("<pre>\n a\n</pre>\n", true);
+    EXPECT_TRUE(list.isAsLoaded());
+    list.replaceJoinedText("<pre>\n a\n</pre>", false);
+    EXPECT_EQ(list.joinedText(), "<pre>\n a\n</pre>");
+    EXPECT_FALSE(list.isAsLoaded());
 }
 
 TEST(WorkList, TakeAndClearLeaveItEmpty) {
     WorkList list;
     list.setText("a\nb");
     EXPECT_EQ(list.takeJoinedText(), "a\r\nb\r\n");
-    EXPECT_EQ(list.count(), 0u);
     EXPECT_EQ(list.joinedText(), "");
     list.setText("c");
+    list.trimAllLines();
     list.clear();
-    EXPECT_EQ(list.count(), 0u);
-    EXPECT_EQ(list.joinedSize(), 0u);
-}
-
-} // namespace
-
-namespace {
-
-// Trim and drop are noted while the list is one text and done at once on a split list;
-// both ways must give the same lines.
-TEST(WorkList, TrimAndDropBeforeAndAfterSplitting) {
-    const std::string text = " a \n\n\t\n b\x01\r\n\xA0";
-    for (const bool splitFirst : {false, true}) {
-        WorkList list;
-        list.setText(text);
-        if (splitFirst) {
-            EXPECT_EQ(list.count(), 5u);
-        }
-        list.trimAllLines();
-        list.removeBlankLines();
-        EXPECT_EQ(list.joinedSize(), 9u);
-        EXPECT_EQ(linesOf(list), (Lines{"a", "b", "\xA0"})) << "split first " << splitFirst;
-        EXPECT_EQ(list.joinedText(), "a\r\nb\r\n\xA0\r\n");
-    }
-}
-
-TEST(WorkList, DropWithoutTrimKeepsBlanksOfKeptLines) {
-    WorkList list;
-    list.setText(" a \n \n");
-    list.removeBlankLines();
-    EXPECT_EQ(list.joinedText(), " a \r\n");
+    EXPECT_EQ(list.joinedText(), "");
+    EXPECT_TRUE(list.isAsLoaded());
 }
 
 } // namespace

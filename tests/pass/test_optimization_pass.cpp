@@ -135,7 +135,7 @@ TEST_F(OptimizationPass, WriterLockBlocksTheLoad) {
     const int holder = ::open(path.c_str(), O_RDWR);
     ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
     EXPECT_EQ(errorOfPass<EFOpenError>(path), "Cannot open file " + path);
-    EXPECT_EQ(list.count(), 0u);
+    EXPECT_EQ(list.joinedText(), "");
     ::close(holder);
     EXPECT_EQ(readBytes(path), page);
 }
@@ -204,7 +204,7 @@ TEST_F(OptimizationPass, FileWithNulBytesIsRefusedUntouched) {
     EXPECT_EQ(errorOfPass<ENulByteError>(path),
               "Cannot optimize file " + path + " (it holds NUL bytes)");
     EXPECT_EQ(readBytes(path), utf16);
-    EXPECT_EQ(list.count(), 0u);
+    EXPECT_EQ(list.joinedText(), "");
 }
 
 TEST_F(OptimizationPass, SymbolicLinkStaysALink) {
