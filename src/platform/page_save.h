@@ -12,11 +12,12 @@ class SaveBatch;
 // moments a page can take its new content):
 // - Normally the bytes go to a hidden temporary file in the page's folder, which gets the
 //   page's owner, group, permissions, ACL and extended attributes, and waits in saves to
-//   take the page's place; whenInPlace runs once it has.
+//   take the page's place (atomic rename); whenInPlace runs once it has.
 // - A page that a new file cannot replace without cutting it from its other hard links,
 //   without changing its owner or group, or because its folder takes no new files or no
-//   rename (append-only, immutable), is written in place behind a journal in the user's
-//   state folder, after the pages waiting in saves.
+//   rename (append-only, immutable), is written in place behind a journal (a write-ahead
+//   log of its old and new bytes) in the user's state folder, after the pages waiting in
+//   saves.
 // A link stays a link: the page is the file it leads to (openPage).
 // Throws EFCreateError when the page may not be written (no write bit, also for root;
 // access denied; another process holds a lock on it; changed since it was read; no private

@@ -14,9 +14,10 @@ class JournalStore;
 // The saves of one run. A page takes its new content at one of these moments, and at no
 // other:
 // - at commit(), for the pages waiting here: the whole group is flushed to disk first
-//   (one flush per file system where the system has one), then each page is checked to be
-//   the file that was read, unchanged and under its name, and its temporary file is renamed
-//   over it, in the order the pages were saved;
+//   (one flush per file system where the system has one: syncfs), then each page is checked
+//   to be the file that was read, unchanged and under its name, and its temporary file is
+//   renamed over it (atomic rename: renameat, ReplaceFileW), in the order the pages were
+//   saved;
 // - when the group grows past its bounds (files or bytes waiting): the same commit;
 // - when a page listed twice is opened again: the group is committed first, so that the
 //   page is read with its new content;

@@ -42,7 +42,7 @@ PageWriter openForWriting(PageFile& page);
 // Each of these gives the system's cause of a failure, empty when all went well.
 // Room on the disk for a page that grows, before the page is touched.
 std::string reserveRoom(PageWriter& writer, std::size_t newSize, std::size_t oldSize);
-// Makes bytes the file's whole content and flushes it to disk.
+// Makes bytes the file's whole content and flushes it to disk (fdatasync, FlushFileBuffers).
 std::string overwrite(PageWriter& writer, std::string_view bytes);
 
 // After a write in place: the page held for reading as before, its status taken afresh.
