@@ -83,8 +83,12 @@ TForm3::TForm3(QWidget* parent) : QWidget(parent) {
 
 void TForm3::setUpWindow() {
     setObjectName(QStringLiteral("Form3"));
-    resize(600, 450);
-    new CentredAtFirstShow(this);
+    // The window's whole size, its frame included. A window manager's frame is known only
+    // once the window is shown, and then comes off the client area; without a window
+    // manager there is no frame, and the client area is the whole 600 x 450.
+    const QSize outerSize(600, 450);
+    resize(outerSize);
+    new CentredAtFirstShow(this, outerSize);
     setFont(windowFont());
     setPalette(classicPalette());
     setAutoFillBackground(true);

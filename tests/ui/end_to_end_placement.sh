@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Where the windows stand, with no window manager (no frames) and under openbox (a title
-# bar and borders): the notice box that TBut_One shows when no file is selected stands
-# with its frame centred on the screen.
+# Where the windows stand and how large they are, with no window manager (no frames) and
+# under openbox (a title bar and borders): the main window, the viewer and the notice box
+# that TBut_One shows when no file is selected stand with their frames centred on the
+# screen, and the viewer's frame is 600 x 450: without a window manager that is all client
+# area, under openbox the frame takes its share.
 set -euo pipefail
 source "$(dirname "$0")/e2e_lib.sh"
 
@@ -41,6 +43,33 @@ expect_centred() {
   fail "$2 stands at $frame, not centred on the ${screen_width}x${screen_height} screen"
 }
 
+# Waits up to five seconds for the frame of window $1 to be $2 (WIDTHxHEIGHT); fails
+# naming $3 and its frame.
+expect_frame_size() {
+  local frame
+  for _ in $(seq 50); do
+    frame=$(frame_of "$1")
+    [ "${frame%%+*}" = "$2" ] && return
+    sleep 0.1
+  done
+  fail "$3 has the frame $frame, not $2"
+}
+
+# The viewer at its first showing, closed again by its close button.
+check_viewer() {
+  click_tool_button 3
+  find_window '^Просмотр файла - '
+  local viewer=$found
+  expect_frame_size "$viewer" 600x450 "the viewer $1"
+  expect_centred "$viewer" "the viewer $1"
+  xdotool mousemove --window "$viewer" 96 12 click 1
+  for _ in $(seq 100); do
+    xdotool search --onlyvisible --name '^Просмотр файла - ' >/dev/null 2>&1 || return 0
+    sleep 0.1
+  done
+  fail "the viewer's close button left it shown $1"
+}
+
 # The notice of TBut_One, once a mask that matches nothing has emptied the file list.
 check_notice() {
   xdotool mousemove --window "$win" 110 205 click --repeat 3 1
@@ -63,9 +92,15 @@ end_program() {
   app=
 }
 
-start_program
-check_notice "without a window manager"
-end_program
+check_windows() {
+  start_program
+  expect_centred "$win" "the main window $1"
+  check_viewer "$1"
+  check_notice "$1"
+  end_program
+}
+
+check_windows "without a window manager"
 
 openbox --sm-disable >/dev/null 2>&1 &
 wm=$!
@@ -73,7 +108,6 @@ for _ in $(seq 100); do
   xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
   sleep 0.1
 done
-start_program
-check_notice "under openbox"
-end_program
-echo "the notice box stood centred on the screen, without a window manager and under openbox"
+check_windows "under openbox"
+echo "the main window, the viewer (a 600x450 frame) and the notice box stood centred on the" \
+  "screen, without a window manager and under openbox"

@@ -108,15 +108,9 @@ class TestMainWindow : public QObject {
         QCOMPARE(form->palette().color(QPalette::Window), QColor(0xF0, 0xF0, 0xF0));
         QCOMPARE(form->Edit_Mask->palette().color(QPalette::Base), QColor(224, 224, 224));
         QCOMPARE(form->Tag, 0);
-        // Centred on the screen at its first showing.
-        const QPoint screenCentre = form->screen()->availableGeometry().center();
-        QVERIFY2((form->frameGeometry().center() - screenCentre).manhattanLength() <=
-                     4, // offscreen adds a 2-pixel frame
-                 qPrintable(QStringLiteral("window centre %1,%2, screen centre %3,%4")
-                                .arg(form->frameGeometry().center().x())
-                                .arg(form->frameGeometry().center().y())
-                                .arg(screenCentre.x())
-                                .arg(screenCentre.y())));
+        // Centred on the screen at its first showing, by its frame: offscreen gives every
+        // window a frame of 2 pixels.
+        QCOMPARE(form->frameGeometry().center(), form->screen()->availableGeometry().center());
     }
 
     void controlsAndTheirPlaces_data() {

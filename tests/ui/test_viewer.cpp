@@ -544,9 +544,9 @@ class TestViewer : public QObject {
         const Windows windows(folder.path());
         windows.view(0);
         TForm3* viewer = windows.viewer();
-        const QPoint screenCentre = viewer->screen()->availableGeometry().center();
-        // Within the frame's width: the frame is not known before the first showing.
-        QVERIFY((viewer->geometry().center() - screenCentre).manhattanLength() <= 8);
+        // At its first showing the window, its frame included, is 600 x 450 and centred.
+        QCOMPARE(viewer->frameGeometry().size(), QSize(600, 450));
+        QCOMPARE(viewer->frameGeometry().center(), viewer->screen()->availableGeometry().center());
 
         const QRect moved(40, 50, 500, 300);
         viewer->setGeometry(moved);
