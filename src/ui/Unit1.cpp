@@ -14,6 +14,7 @@
 #include "ui/Unit2.h"
 #include "ui/busy_cursor.h"
 #include "ui/centred_at_first_show.h"
+#include "ui/classic_group_box.h"
 #include "ui/classic_palette.h"
 #include "ui/directory_list_box.h"
 #include "ui/drive_combo_box.h"
@@ -25,7 +26,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDesktopServices>
-#include <QGroupBox>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -84,7 +84,7 @@ void TForm1::setUpWindow() {
 }
 
 void TForm1::createPathGroup() {
-    GBox_Path = place(new QGroupBox(QStringLiteral("  Папка с файлами  "), this), "GBox_Path",
+    GBox_Path = place(new ClassicGroupBox(QStringLiteral("  Папка с файлами  "), this), "GBox_Path",
                       {8, 8, 312, 220});
     // Three lines, so that "Папка" stands beside the path field and "Тип" beside the mask.
     Lab_Path =
@@ -115,8 +115,8 @@ void TForm1::createListControls() {
 }
 
 void TForm1::createOptionsGroup() {
-    GBox_Opt =
-        place(new QGroupBox(QStringLiteral("  Действия  "), this), "GBox_Opt", {8, 232, 312, 104});
+    GBox_Opt = place(new ClassicGroupBox(QStringLiteral("  Действия  "), this), "GBox_Opt",
+                     {8, 232, 312, 104});
     const auto addCheckBox = [this](const char* name, const QString& caption, int top,
                                     bool ticked) {
         auto* box = place(new QCheckBox(caption, GBox_Opt), name, {16, top, 280, 16});

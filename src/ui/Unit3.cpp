@@ -7,11 +7,11 @@
 #include "ui/classic_palette.h"
 #include "ui/file_list_box.h"
 #include "ui/textview/text_view.h"
+#include "ui/tool_bar_row.h"
 #include "ui/window_font.h"
 
 #include <QAction>
 #include <QFrame>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -52,7 +52,6 @@ QLabel* statusLabel(QWidget* bar, const char* name) {
     auto* label = new QLabel(bar);
     label->setObjectName(QLatin1String(name));
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     return label;
 }
 
@@ -84,8 +83,12 @@ TForm3::TForm3(QWidget* parent) : QWidget(parent) {
 
 void TForm3::setUpWindow() {
     setObjectName(QStringLiteral("Form3"));
-    resize(600, 450);
-    new CentredAtFirstShow(this);
+    // The window's whole size, its frame included. A window manager's frame is known only
+    // once the window is shown, and then comes off the client area; without a window
+    // manager there is no frame, and the client area is the whole 600 x 450.
+    const QSize outerSize(600, 450);
+    resize(outerSize);
+    new CentredAtFirstShow(this, outerSize);
     setFont(windowFont());
     setPalette(classicPalette());
     setAutoFillBackground(true);
@@ -112,14 +115,12 @@ void TForm3::createToolBar() {
     Lab_Size = statusLabel(ToolBar1, "Lab_Size");
     Lab_SCount = statusLabel(ToolBar1, "Lab_SCount");
 
-    auto* row = new QHBoxLayout(ToolBar1);
+    auto* row = new ToolBarRow(ToolBar1);
     row->setContentsMargins(0, 1, 0, 1);
-    row->setSpacing(0);
     for (QWidget* item :
          std::initializer_list<QWidget*>{TBut_Prev, TBut_Next, TBut_Sep1, TBut_Wrap, TBut_Sep2,
                                          TBut_Close, Lab_Sep, Lab_Size, Lab_SCount})
         row->addWidget(item);
-    row->addStretch();
 }
 
 void TForm3::createTextView() {

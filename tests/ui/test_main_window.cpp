@@ -108,15 +108,9 @@ class TestMainWindow : public QObject {
         QCOMPARE(form->palette().color(QPalette::Window), QColor(0xF0, 0xF0, 0xF0));
         QCOMPARE(form->Edit_Mask->palette().color(QPalette::Base), QColor(224, 224, 224));
         QCOMPARE(form->Tag, 0);
-        // Centred on the screen at its first showing.
-        const QPoint screenCentre = form->screen()->availableGeometry().center();
-        QVERIFY2((form->frameGeometry().center() - screenCentre).manhattanLength() <=
-                     4, // offscreen adds a 2-pixel frame
-                 qPrintable(QStringLiteral("window centre %1,%2, screen centre %3,%4")
-                                .arg(form->frameGeometry().center().x())
-                                .arg(form->frameGeometry().center().y())
-                                .arg(screenCentre.x())
-                                .arg(screenCentre.y())));
+        // Centred on the screen at its first showing, by its frame: offscreen gives every
+        // window a frame of 2 pixels.
+        QCOMPARE(form->frameGeometry().center(), form->screen()->availableGeometry().center());
     }
 
     void controlsAndTheirPlaces_data() {
@@ -156,6 +150,74 @@ class TestMainWindow : public QObject {
         QVERIFY(control != nullptr);
         QCOMPARE(control->parentWidget()->objectName(), parent);
         QCOMPARE(control->geometry(), geometry);
+    }
+
+    // A classic group box: the caption breaks the frame's top line, and the frame is an
+    // etched line with square corners on the window's own face colour, inside and out.
+    void aGroupBoxFramesOnTheFaceColourWithItsCaptionInAGap_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("GBox_Path") << "GBox_Path";
+        QTest::newRow("GBox_Opt") << "GBox_Opt";
+    }
+    void aGroupBoxFramesOnTheFaceColourWithItsCaptionInAGap() {
+        QFETCH(QString, name);
+        TempFolder folder;
+        const auto form = startedForm(folder.path());
+        const auto* box = form->findChild<QGroupBox*>(name);
+        const QImage window = form->grab().toImage();
+        const QColor face(0xF0, 0xF0, 0xF0);
+        const QColor shadow = form->palette().color(QPalette::Dark);
+        const QColor highlight(0xFF, 0xFF, 0xFF);
+        const int captionHeight = box->fontMetrics().height();
+        const int line = captionHeight / 2 - 1;
+        const int captionEnd = 8 + box->fontMetrics().horizontalAdvance(box->title());
+        const int right = box->width() - 1;
+        const int bottom = box->height() - 1;
+        struct Probe {
+            const char* where;
+            QPoint point;
+            QColor expected;
+        };
+        const Probe probes[] = {
+            {"top left corner", {0, line}, shadow},
+            {"its highlight", {1, line + 1}, highlight},
+            {"top line before the caption", {5, line}, shadow},
+            {"gap under the caption's first blank", {9, line}, face},
+            {"gap under the caption's last blank", {captionEnd - 1, line}, face},
+            {"top line after the caption", {captionEnd + 1, line}, shadow},
+            {"top right corner", {right - 1, line}, shadow},
+            {"its highlight", {right, line + 1}, highlight},
+            {"left line", {0, bottom / 2}, shadow},
+            {"its highlight", {1, bottom / 2}, highlight},
+            {"bottom line", {5, bottom - 1}, shadow},
+            {"its highlight", {5, bottom}, highlight},
+            {"bottom right corner", {right - 1, bottom - 1}, shadow},
+            {"its highlight", {right, bottom}, highlight},
+            {"above the line", {5, line - 1}, face},
+            {"inside, below the line", {5, line + 3}, face},
+            {"inside", {5, bottom / 2}, face},
+        };
+        for (const auto& [where, point, expected] : probes) {
+            const QColor drawn = window.pixelColor(box->pos() + point);
+            QVERIFY2(drawn == expected, qPrintable(QStringLiteral("%1 at %2,%3: %4, not %5")
+                                                       .arg(where)
+                                                       .arg(point.x())
+                                                       .arg(point.y())
+                                                       .arg(drawn.name(), expected.name())));
+        }
+        // The caption's letters stand in the gap, in the window's navy, and nothing is drawn
+        // left of it.
+        const auto inkIn = [&](int left, int width) {
+            int ink = 0;
+            for (int y = 0; y < captionHeight; ++y)
+                for (int x = left; x < left + width; ++x) {
+                    const QColor drawn = window.pixelColor(box->pos() + QPoint(x, y));
+                    ink += drawn.blue() - drawn.red() > 60 ? 1 : 0;
+                }
+            return ink;
+        };
+        QVERIFY(inkIn(8, captionEnd - 8) > 20);
+        QCOMPARE(inkIn(0, 8), 0);
     }
 
     void theWindowHoldsOnlyItsThreeGroups() {

@@ -2,6 +2,7 @@
 #include "app/startup.h"
 #include "services/dispatch.h"
 #include "services/message_box.h"
+#include "services/screen_placement.h"
 #include "support/temp_folder.h"
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
@@ -9,6 +10,8 @@
 
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <algorithm>
+#include <cstdlib>
 #include <stdexcept>
 
 // Start-up, the message box, the error report and the dispatch that leads to it.
@@ -32,6 +35,74 @@ class TestReports : public QObject {
         QCOMPARE(box.buttonCount, 1);
         QVERIFY(box.buttonCentred);
         QVERIFY(!box.buttonHasIcon);
+    }
+
+    // The notice's text, one line as wide as the box allows or much narrower, stands in the
+    // middle of the box, over the OK button, with the same margin on either side.
+    void theNoticesTextStandsCentredOverItsButton_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("the text sets the width") << QStringLiteral("Выбери файл для оптимизации !");
+        QTest::newRow("the caption sets the width") << QStringLiteral("Да !");
+    }
+    void theNoticesTextStandsCentredOverItsButton() {
+        QFETCH(QString, text);
+        QImage drawn;
+        QRect button;
+        SeenBox box;
+        closeNextMessageBox(&box, [&] {
+            auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            drawn = shown->grab().toImage();
+            const QAbstractButton* ok = shown->buttons().value(0);
+            button = QRect(ok->mapTo(shown, QPoint()), ok->size());
+        });
+        messageBox(text);
+        QVERIFY(box.seen);
+        // The text's ink: the columns above the button that hold a dark pixel.
+        int left = drawn.width();
+        int right = -1;
+        for (int y = 0; y < button.top(); ++y)
+            for (int x = 0; x < drawn.width(); ++x)
+                if (drawn.pixelColor(x, y).lightness() < 128) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        QVERIFY(right >= left);
+        const int marginLeft = left;
+        const int marginRight = drawn.width() - 1 - right;
+        QVERIFY2(std::abs(marginLeft - marginRight) <= 2,
+                 qPrintable(QStringLiteral("margins %1 and %2").arg(marginLeft).arg(marginRight)));
+        QVERIFY2(std::abs((left + right) - (button.left() + button.right())) <= 3,
+                 qPrintable(QStringLiteral("text %1 to %2, button %3 to %4")
+                                .arg(left)
+                                .arg(right)
+                                .arg(button.left())
+                                .arg(button.right())));
+    }
+
+    // Where a window's client area lies for its frame to stand centred on the screen.
+    void aFramedWindowIsCentredByItsFrame_data() {
+        QTest::addColumn<QRect>("screen");
+        QTest::addColumn<QSize>("client");
+        QTest::addColumn<QMargins>("frame");
+        QTest::addColumn<QRect>("placed");
+        QTest::newRow("no window manager, no frame")
+            << QRect(0, 0, 1024, 768) << QSize(252, 72) << QMargins() << QRect(386, 348, 252, 72);
+        QTest::newRow("a title bar and thin borders")
+            << QRect(0, 0, 1024, 768) << QSize(598, 424) << QMargins(1, 20, 1, 5)
+            << QRect(213, 179, 598, 424);
+        QTest::newRow("the second screen, right of the first")
+            << QRect(1024, 0, 800, 600) << QSize(330, 373) << QMargins(4, 24, 4, 4)
+            << QRect(1259, 123, 330, 373);
+        QTest::newRow("a frame larger than the screen")
+            << QRect(0, 0, 320, 200) << QSize(598, 424) << QMargins(1, 20, 1, 5)
+            << QRect(-139, -104, 598, 424);
+    }
+    void aFramedWindowIsCentredByItsFrame() {
+        QFETCH(QRect, screen);
+        QFETCH(QSize, client);
+        QFETCH(QMargins, frame);
+        QFETCH(QRect, placed);
+        QCOMPARE(centredClientArea(screen, client, frame), placed);
     }
 
     void escapeAndEnterDismissTheMessageBox() {

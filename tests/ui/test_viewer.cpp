@@ -228,6 +228,47 @@ class TestViewer : public QObject {
         QCOMPARE(viewer->size(), QSize(120, 60));
     }
 
+    // Every item of the tool bar keeps its place and its width in a window of any width: a
+    // narrow window cuts the bar off at its right edge and squeezes nothing, so the bar shows
+    // the left part of what a wide window shows.
+    void aNarrowWindowCutsTheToolBarOff_data() {
+        QTest::addColumn<int>("width");
+        QTest::newRow("320, in the size label") << 320;
+        QTest::newRow("420, in the count label") << 420;
+        QTest::newRow("480, in the count's number") << 480;
+        QTest::newRow("600, the whole bar") << 600;
+    }
+    void aNarrowWindowCutsTheToolBarOff() {
+        QFETCH(int, width);
+        TempFolder folder;
+        folder.write("a.htm", "alpha bravo\r\n");
+        const Windows windows(folder.path());
+        windows.view(0);
+        TForm3* viewer = windows.viewer();
+        viewer->resize(900, 200);
+        QTRY_COMPARE(viewer->ToolBar1->width(), 900);
+        const QImage wide = viewer->ToolBar1->grab().toImage();
+        viewer->resize(width, 200);
+        QTRY_COMPARE(viewer->ToolBar1->width(), width);
+
+        const std::pair<QWidget*, int> items[] = {
+            {viewer->TBut_Prev, 23}, {viewer->TBut_Next, 23}, {viewer->TBut_Sep1, 8},
+            {viewer->TBut_Wrap, 23}, {viewer->TBut_Sep2, 8},  {viewer->TBut_Close, 23},
+            {viewer->Lab_Sep, 24},   {viewer->Lab_Size, -1},  {viewer->Lab_SCount, -1},
+        };
+        int left = 0;
+        for (const auto& [item, described] : items) {
+            const auto* label = qobject_cast<QLabel*>(item);
+            const int expected =
+                described >= 0 ? described : label->fontMetrics().horizontalAdvance(label->text());
+            QCOMPARE(item->x(), left);
+            QVERIFY2(item->width() >= expected, qPrintable(item->objectName()));
+            left += item->width();
+        }
+        QVERIFY(left > 480);
+        QCOMPARE(viewer->ToolBar1->grab().toImage(), wide.copy(0, 0, width, wide.height()));
+    }
+
     void cp1251LettersShowAsCyrillic() {
         TempFolder folder;
         folder.write("a.htm", "<p>\xCF\xF0\xE8\xE2\xE5\xF2</p>");
@@ -503,9 +544,9 @@ class TestViewer : public QObject {
         const Windows windows(folder.path());
         windows.view(0);
         TForm3* viewer = windows.viewer();
-        const QPoint screenCentre = viewer->screen()->availableGeometry().center();
-        // Within the frame's width: the frame is not known before the first showing.
-        QVERIFY((viewer->geometry().center() - screenCentre).manhattanLength() <= 8);
+        // At its first showing the window, its frame included, is 600 x 450 and centred.
+        QCOMPARE(viewer->frameGeometry().size(), QSize(600, 450));
+        QCOMPARE(viewer->frameGeometry().center(), viewer->screen()->availableGeometry().center());
 
         const QRect moved(40, 50, 500, 300);
         viewer->setGeometry(moved);
