@@ -31,6 +31,7 @@ void createWindows() {
     Form2 = new TForm2;
     dispatch([] { Form2->FormCreate(); })();
     Form3 = new TForm3;
+    Form3->setFileList(Form1);
     new MainWindowRole(Form1, {Form2, Form3});
 }
 

@@ -217,6 +217,19 @@ std::string TForm1::SelectedFile() const {
     return name.empty() ? std::string() : joinPath(FLBox->folder(), name);
 }
 
+int TForm1::selectedIndex() const {
+    return FLBox->currentRow();
+}
+
+int TForm1::entryCount() const {
+    return FLBox->count();
+}
+
+void TForm1::showEntry(int index) {
+    FLBox->setCurrentRow(index);
+    TBut_TextClick();
+}
+
 void TForm1::DLBoxChange() {
     Edit_Path->setText(fileNameText(DLBox->folder()));
     Lab_Count->setText(QStringLiteral("Всего %1 файлов").arg(FLBox->count()));
@@ -226,19 +239,22 @@ void TForm1::Edit_MaskChange() {
     FLBox->setMask(Edit_Mask->text().toLocal8Bit().toStdString());
 }
 
-void TForm1::TBut_OneClick() {
+void TForm1::optimizeSelected(SaveBatch& saves) {
     const std::string name = FLBox->selectedName();
-    // Outside a batch run the pass has saves of its own, complete when it returns.
-    SaveBatch ownSaves;
-    SaveBatch& saves = runSaves_ != nullptr ? *runSaves_ : ownSaves;
     // The page is opened from the folder held since it was listed.
     const bool found =
         !name.empty() && runPassIfPresent(workList_, pageIn(FLBox->heldFolder(), name),
                                           checkedOptions(), saves, PassMode::Write);
-    ownSaves.commit();
     // Within a batch run a listed file that has gone is passed over without a word.
     if (!found && Tag == 0)
         messageBox(QStringLiteral("Выбери файл для оптимизации !"));
+}
+
+void TForm1::TBut_OneClick() {
+    // Outside a batch run the pass has saves of its own, complete when it returns.
+    SaveBatch saves;
+    optimizeSelected(saves);
+    saves.commit();
 }
 
 void TForm1::TBut_AllClick() {
@@ -251,9 +267,7 @@ void TForm1::TBut_AllClick() {
     const BusyCursor busy;
     setPartsEnabled(false);
     SaveBatch saves;
-    runSaves_ = &saves;
     const ClosingSteps closing([this] {
-        runSaves_ = nullptr;
         setPartsEnabled(true);
         Tag = 0;
         FLBox->reread();
@@ -262,9 +276,9 @@ void TForm1::TBut_AllClick() {
     // The pages before a failed one take their new content first; should one of them fail
     // in turn, its error is the one reported, and the pages after it stay untouched.
     try {
-        runOverList(static_cast<std::size_t>(FLBox->count()), [this](std::size_t index) {
+        runOverList(static_cast<std::size_t>(FLBox->count()), [&](std::size_t index) {
             FLBox->setCurrentRow(static_cast<int>(index));
-            TBut_OneClick();
+            optimizeSelected(saves);
         });
     } catch (...) {
         saves.commit();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "optimizer/work_list.h"
+#include "ui/file_list_steps.h"
 
 #include <QWidget>
 #include <string>
@@ -19,7 +20,7 @@ struct OptimizeOptions;
 
 // The main window: folder and file selection, the clean-up check boxes and the tool bar.
 // Closing it ends the program.
-class TForm1 : public QWidget {
+class TForm1 : public QWidget, public FileListSteps {
     Q_OBJECT
 
   public:
@@ -83,6 +84,11 @@ class TForm1 : public QWidget {
     // Sees every character typed in the window before the control that has the focus.
     KeyPreview* keyPreview;
 
+    // The viewer's steps through the file list.
+    int selectedIndex() const override;
+    int entryCount() const override;
+    void showEntry(int index) override;
+
   private:
     void setUpWindow();
     void createPathGroup();
@@ -93,13 +99,14 @@ class TForm1 : public QWidget {
     void setTabOrderChain();
     void connectHandlers();
     OptimizeOptions checkedOptions() const;
+    // The pass over the selected file, its page saved through saves: the button's own, or
+    // the batch run's, which its passes wait in.
+    void optimizeSelected(SaveBatch& saves);
     void setPartsEnabled(bool enabled);
 
     // The lines every pass loads, edits and saves; it lives as long as the window, so that
     // a failed creation handler leaves no pass without it.
     WorkList workList_;
-    // The saves of the batch run under way, which its passes wait in; none outside one.
-    SaveBatch* runSaves_ = nullptr;
 };
 
 extern TForm1* Form1;

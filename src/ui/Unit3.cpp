@@ -2,10 +2,9 @@
 
 #include "services/beep.h"
 #include "services/dispatch.h"
-#include "ui/Unit1.h"
 #include "ui/centred_at_first_show.h"
 #include "ui/classic_palette.h"
-#include "ui/file_list_box.h"
+#include "ui/file_list_steps.h"
 #include "ui/textview/text_view.h"
 #include "ui/tool_bar_row.h"
 #include "ui/window_font.h"
@@ -181,27 +180,24 @@ void TForm3::connectHandlers() {
             }));
 }
 
+void TForm3::setFileList(FileListSteps* fileList) {
+    fileList_ = fileList;
+}
+
+// The entry is selected before its file is looked at (showEntry), so the main window's
+// selection moves even when the file then cannot be shown.
 void TForm3::N_PrevClick() {
-    const int index = Form1->FLBox->currentRow();
-    if (index > 0)
-        stepTo(index - 1);
+    if (fileList_ != nullptr && fileList_->selectedIndex() > 0)
+        fileList_->showEntry(fileList_->selectedIndex() - 1);
     else
         beep();
 }
 
 void TForm3::N_NextClick() {
-    const int index = Form1->FLBox->currentRow();
-    if (index < Form1->FLBox->count() - 1)
-        stepTo(index + 1);
+    if (fileList_ != nullptr && fileList_->selectedIndex() < fileList_->entryCount() - 1)
+        fileList_->showEntry(fileList_->selectedIndex() + 1);
     else
         beep();
-}
-
-// The entry is selected before its file is looked at, so the main window's selection moves
-// even when the file then cannot be shown.
-void TForm3::stepTo(int index) {
-    Form1->FLBox->setCurrentRow(index);
-    Form1->TBut_TextClick();
 }
 
 void TForm3::N_WrapClick() {

@@ -9,6 +9,7 @@ class QMenu;
 class QMenuBar;
 class QToolButton;
 class TextView;
+class FileListSteps;
 
 // The text viewer window: one file of the main window's list, read-only, with its size and
 // line count. Created hidden at start-up, only shown and hidden afterwards; what it shows
@@ -19,6 +20,8 @@ class TForm3 : public QWidget {
   public:
     explicit TForm3(QWidget* parent = nullptr);
 
+    // The main window's file list, which the previous and next commands step through.
+    void setFileList(FileListSteps* fileList);
     // Steps to the previous or next entry of the main window's file list and shows it;
     // a beep at either end.
     void N_PrevClick();
@@ -65,7 +68,8 @@ class TForm3 : public QWidget {
     void createTextView();
     void createShortcuts();
     void connectHandlers();
-    void stepTo(int index);
+
+    FileListSteps* fileList_ = nullptr;
 };
 
 extern TForm3* Form3;

@@ -49,6 +49,7 @@ class Windows {
         : main_(startedForm(folder)), viewer_(std::make_unique<TForm3>()) {
         Form1 = main_.get();
         Form3 = viewer_.get();
+        viewer_->setFileList(main_.get());
     }
     ~Windows() {
         Form3 = nullptr;
