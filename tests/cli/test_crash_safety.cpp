@@ -66,10 +66,19 @@ Listing listFolder(const std::string& folder) {
     return listing;
 }
 
+// The runs clean up bytes only: the scanner of what the browser shows would stretch a large
+// page's pass before its save (most of all under the sanitizers), and the kills are for the
+// save.
+constexpr OptimizeOptions bytesRun = [] {
+    OptimizeOptions options = cliDefaults;
+    options.keepRendering = false;
+    return options;
+}();
+
 // Starts brisklet-cli on the folder and kills it after the delay (it may have ended by
 // then). Gives whether the kill ended it.
 bool runAndKill(const std::string& folder, std::chrono::microseconds delay) {
-    ChildProcess cli({BRISKLET_CLI, "-q", folder});
+    ChildProcess cli({BRISKLET_CLI, "-q", "--bytes", folder});
     std::this_thread::sleep_for(delay);
     cli.kill(SIGKILL);
     return cli.wait().signal == SIGKILL;
@@ -122,7 +131,7 @@ class KilledRuns : public testing::TestWithParam<CrashCase> {
             std::snprintf(name, sizeof name, "page-%03d.html", i);
             const std::string bytes = generatedPage(random, size(random));
             old_[name] = bytes;
-            optimized_[name] = optimize(bytes, cliDefaults);
+            optimized_[name] = optimize(bytes, bytesRun);
             ASSERT_NE(old_[name], optimized_[name]) << name;
         }
         restore();
@@ -182,9 +191,9 @@ class KilledRuns : public testing::TestWithParam<CrashCase> {
         std::map<std::string, std::string> expected;
         for (const auto& [name, bytes] : old_) {
             const std::string now = readBytes(folder_.file(name));
-            expected[name] = optimize(now == bytes ? bytes : optimized_[name], cliDefaults);
+            expected[name] = optimize(now == bytes ? bytes : optimized_[name], bytesRun);
         }
-        const ProcessResult result = runCliTool({"-q", links_.path()});
+        const ProcessResult result = runCliTool({"-q", "--bytes", links_.path()});
         EXPECT_EQ(result.exitCode, 0) << result.err;
         EXPECT_TRUE(journals().empty()) << *journals().begin();
         for (const auto& [name, bytes] : expected) {
@@ -199,9 +208,9 @@ class KilledRuns : public testing::TestWithParam<CrashCase> {
     std::chrono::microseconds checkCleanRun() {
         std::map<std::string, std::string> expected;
         for (const auto& [name, bytes] : old_)
-            expected[name] = optimize(readBytes(folder_.file(name)), cliDefaults);
+            expected[name] = optimize(readBytes(folder_.file(name)), bytesRun);
         const Clock::time_point start = Clock::now();
-        const ProcessResult result = runCliTool({"-q", folder_.path()});
+        const ProcessResult result = runCliTool({"-q", "--bytes", folder_.path()});
         const auto took =
             std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start);
         EXPECT_EQ(result.exitCode, 0) << result.err;
