@@ -1,5 +1,7 @@
 #include "optimizer/kept_ranges.h"
 
+#include "optimizer/text_edits.h"
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -64,29 +66,31 @@ constexpr std::array<ElementRule, 12> keptElements{{
 
 constexpr std::size_t longestKeptName = 9;
 
-Content contentOf(std::string_view name) {
+constexpr ElementRule markup{{}, Content::Markup};
+
+// The rule of the element named name, in any case; markup for every other name.
+const ElementRule& ruleOf(std::string_view name) {
     if (name.size() < 3 || name.size() > longestKeptName)
-        return Content::Markup;
+        return markup;
     for (const ElementRule& rule : keptElements)
         if (equalsIgnoringCase(name, rule.name))
-            return rule.content;
-    return Content::Markup;
+            return rule;
+    return markup;
 }
 
 // Whether an end tag named name begins at at: "</" + the name in any case + a blank, "/"
 // or ">". Without that last byte it is text ("</scripts>", a "</script" at the page's end).
-bool isEndTagOf(std::string_view page, std::size_t at, std::string_view name) {
-    const std::size_t after = at + 2 + name.size();
-    return after < page.size() && page[at + 1] == '/' &&
-           equalsIgnoringCase(page.substr(at + 2, name.size()), name) &&
-           (isSpace(page[after]) || page[after] == '/' || page[after] == '>');
-}
-
 // Whether the letters at at spell name followed by a blank, "/" or ">".
 bool isNameAt(std::string_view page, std::size_t at, std::string_view name) {
     const std::size_t after = at + name.size();
     return after < page.size() && equalsIgnoringCase(page.substr(at, name.size()), name) &&
            (isSpace(page[after]) || page[after] == '/' || page[after] == '>');
+}
+
+// Whether an end tag named name begins at at: "</" + the name in any case + a blank, "/"
+// or ">". Without that last byte it is text ("</scripts>", a "</script" at the page's end).
+bool isEndTagOf(std::string_view page, std::size_t at, std::string_view name) {
+    return at + 1 < page.size() && page[at + 1] == '/' && isNameAt(page, at + 2, name);
 }
 
 // The distances between the bytes looked for are short (from one tag to the next, across
@@ -225,7 +229,7 @@ class PageScanner {
         const std::size_t nameEnd = tagNameEnd(next);
         const std::size_t end = tagEnd(at, nameEnd);
         const std::string_view name = page_.substr(next, nameEnd - next);
-        if (inPre() && contentOf(name) == Content::Pre)
+        if (inPre() && ruleOf(name).content == Content::Pre)
             closePre(equalsIgnoringCase(name, "listing"), at);
         return end;
     }
@@ -236,29 +240,23 @@ class PageScanner {
         if (end >= page_.size())
             return page_.size();
         const std::string_view name = page_.substr(at + 1, nameEnd - at - 1);
-        switch (contentOf(name)) {
+        const ElementRule& rule = ruleOf(name);
+        switch (rule.content) {
         case Content::Markup:
             return end;
         case Content::Pre:
             if (!inPre())
                 preContentBegin_ = end;
-            openPres_.push_back(equalsIgnoringCase(name, "listing"));
+            openPres_.push_back(rule.name == "listing");
             return end;
         case Content::RawText:
-            return keepContent(end, findEndTag(page_, end, lowerName(name)));
+            return keepContent(end, findEndTag(page_, end, rule.name));
         case Content::ScriptData:
             return keepContent(end, ScriptReader(page_).findEnd(end));
         case Content::ToTheEnd:
             return keepContent(end, page_.size());
         }
         return end;
-    }
-
-    std::string_view lowerName(std::string_view name) const {
-        for (const ElementRule& rule : keptElements)
-            if (equalsIgnoringCase(name, rule.name))
-                return rule.name;
-        return {};
     }
 
     std::size_t keepContent(std::size_t begin, std::size_t end) {
@@ -335,13 +333,11 @@ class PageScanner {
         }
     }
 
-    // "!" is rarer than "<", which opens every tag.
     std::size_t findOpener(std::size_t from) const {
-        for (std::size_t bang = findByte(page_, from + 1, '!'); bang != npos;
-             bang = findByte(page_, bang + 1, '!'))
-            if (page_[bang - 1] == '<' && page_.compare(bang + 1, 2, "--") == 0)
-                return bang - 1;
-        return npos;
+        if (from >= page_.size())
+            return npos;
+        const std::size_t found = findCommentOpener(page_.substr(from));
+        return found == npos ? npos : from + found;
     }
 
     // "<!" not followed by "--", "<?" and "</" followed by no letter: up to the next ">".

@@ -23,7 +23,10 @@ std::string withStandIns(std::string_view page, std::span<const KeptRange> kept)
 }
 
 std::string withKeptRangesBack(std::string_view cleaned, std::string_view page,
-                               std::span<const KeptRange> kept) {
+                               std::span<const KeptRange> kept, std::string_view lineBreak) {
+    if (!kept.empty() && kept.back().end == page.size() && cleaned.ends_with(lineBreak) &&
+        cleaned.substr(0, cleaned.size() - lineBreak.size()).ends_with(standIn))
+        cleaned.remove_suffix(lineBreak.size());
     std::string text;
     std::size_t keptSize = 0;
     for (const KeptRange& range : kept)

@@ -23,13 +23,8 @@ OptimizedPage optimizePage(WorkList& list, std::string bytes, const OptimizeOpti
     if (list.isAsLoaded()) {
         list.replaceJoinedText(std::move(bytes), true);
     } else {
-        std::string_view cleaned = list.joinedText();
-        // A range kept to the page's end (an unclosed <pre>, <plaintext>) gets no line
-        // break after it: that would be one more line of its text.
-        if (kept.back().end == bytes.size() && cleaned.ends_with(lineBreak) &&
-            cleaned.substr(0, cleaned.size() - lineBreak.size()).ends_with('\0'))
-            cleaned.remove_suffix(lineBreak.size());
-        list.replaceJoinedText(withKeptRangesBack(cleaned, bytes, kept), false);
+        list.replaceJoinedText(withKeptRangesBack(list.joinedText(), bytes, kept, lineBreak),
+                               false);
     }
     return {list.joinedText(), list.isAsLoaded()};
 }

@@ -11,8 +11,10 @@ namespace {
 constexpr std::string_view opener = "<!--";
 constexpr std::string_view closer = "-->";
 
+} // namespace
+
 // "!" is rare in pages while "<" opens every tag, so the search looks for the "!".
-std::size_t findOpener(std::string_view text) {
+std::size_t findCommentOpener(std::string_view text) {
     std::size_t bang = 1;
     while (bang < text.size()) {
         const void* found = std::memchr(text.data() + bang, '!', text.size() - bang);
@@ -25,6 +27,8 @@ std::size_t findOpener(std::string_view text) {
     }
     return std::string_view::npos;
 }
+
+namespace {
 
 // The text is kept as out = data[0, written) followed by rest = data[read, size); out never
 // holds a whole opener, and written <= read, so both live in the one buffer.
@@ -68,7 +72,7 @@ class CommentRemover {
             read_ += opener.size() - inOut;
             return true;
         }
-        const std::size_t found = findOpener(rest());
+        const std::size_t found = findCommentOpener(rest());
         const std::size_t kept = found == std::string_view::npos ? rest().size() : found;
         if (written_ != read_)
             std::memmove(data_ + written_, data_ + read_, kept);
@@ -158,7 +162,7 @@ bool removeComments(std::string& text, SeamTidying tidying) {
 }
 
 bool holdsComment(std::string_view text) {
-    const std::size_t found = findOpener(text);
+    const std::size_t found = findCommentOpener(text);
     // The closer may share the opener's dashes ("<!-->"), so it is looked for from them on.
     return found != std::string_view::npos &&
            text.find(closer, found + 2) != std::string_view::npos;

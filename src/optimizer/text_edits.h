@@ -23,6 +23,9 @@ struct SeamTidying {
 // "-->" and the rest of the text after it stay as they are. Says whether it removed any.
 bool removeComments(std::string& text, SeamTidying tidying = {});
 
+// Where the first "<!--" of text begins, or npos.
+std::size_t findCommentOpener(std::string_view text);
+
 // Whether removeComments would find a comment to remove.
 bool holdsComment(std::string_view text);
 
