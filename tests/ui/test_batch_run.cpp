@@ -1,3 +1,4 @@
+#include "support/folder_watch.h"
 #include "support/temp_folder.h"
 #include "ui/file_list_box.h"
 #include "widget_test_support.h"
@@ -8,6 +9,7 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QToolButton>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <vector>
 
@@ -116,6 +118,25 @@ class TestBatchRun : public QObject {
         QCOMPARE(readBytes(folder.file("page159.htm")), onePass);
         QCOMPARE(scroll->value(), 0);
         QCOMPARE(form->FLBox->indexAt(QPoint(2, 2)).row(), 0);
+    }
+
+    // The pages of a run wait in one group: every new content is written before the first
+    // takes its page's place, so the group is flushed once instead of once a page.
+    void thePagesOfARunTakeTheirPlacesTogether() {
+        TempFolder folder;
+        for (const char* name : {"a.htm", "b.htm", "c.htm"})
+            folder.write(name, page);
+        const auto form = startedForm(folder.path());
+        FolderWatch watch;
+        watch.add(folder.path(), IN_CREATE | IN_MOVED_TO);
+        QTest::mouseClick(form->TBut_All, Qt::LeftButton);
+        QCOMPARE(readBytes(folder.file("c.htm")), onePass);
+        std::vector<std::uint32_t> order;
+        for (const FolderWatch::Event& event : watch.take())
+            order.push_back(event.mask & (IN_CREATE | IN_MOVED_TO));
+        const std::vector<std::uint32_t> together = {IN_CREATE,   IN_CREATE,   IN_CREATE,
+                                                     IN_MOVED_TO, IN_MOVED_TO, IN_MOVED_TO};
+        QCOMPARE(order, together);
     }
 
     void aFileDeletedAfterTheListingIsPassedOverSilently() {
