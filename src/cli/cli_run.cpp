@@ -6,7 +6,7 @@
 #include "optimizer/optimize.h"
 #include "pass/batch_run.h"
 #include "platform/folder.h"
-#include "platform/leftover_cleanup.h"
+#include "platform/page_save.h"
 #include "platform/save_batch.h"
 #include "platform/standard_streams.h"
 

@@ -6,6 +6,7 @@
 #include <string_view>
 
 class SaveBatch;
+struct Folder;
 
 // Makes bytes the page's new content, so that the page holds either its old or its whole
 // new content at any moment and nothing else on the disk changes (see SaveBatch for the
@@ -31,6 +32,11 @@ void savePage(OpenPage page, std::string_view bytes, SaveBatch& saves,
 // and nothing is written. The page keeps its inode and its times; whenInPlace runs in
 // its turn among the pages waiting in saves.
 void keepPage(OpenPage page, SaveBatch& saves, std::function<void()> whenInPlace = {});
+
+// Removes the temporary files that runs killed in the middle of a save left in the folder.
+// Only the running user's leftovers are taken (root: root's and the folder owner's), and
+// only those that no save still running holds; nothing else in the folder is touched.
+void cleanUpAfterKilledRuns(const Folder& folder);
 
 // The causes of a write in place that cannot begin.
 inline constexpr const char* saveUnderWay = "another save of it is under way";

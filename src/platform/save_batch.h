@@ -1,15 +1,8 @@
 #pragma once
 
-#include "platform/file_identity.h"
-
-#include <cstddef>
 #include <exception>
 #include <functional>
 #include <memory>
-#include <vector>
-
-struct Replacement;
-class JournalStore;
 
 // The saves of one run. A page takes its new content at one of these moments, and at no
 // other:
@@ -45,15 +38,11 @@ class SaveBatch {
     // Flushes the waiting pages and moves each into place, in the order they were saved.
     void commit();
 
-    void add(Replacement replacement, std::size_t bytes);
-    bool isWaiting(const FileIdentity& file) const;
-
-    // The journals of writes in place in the user's state folder, read once per run.
-    JournalStore& journals() { return *journals_; }
+    // The pages waiting here and the journals of writes in place: the system's part of the
+    // batch, which only the save's own code reaches (shared/save_batch_state.h).
+    class State;
+    State& state() { return *state_; }
 
   private:
-    std::vector<Replacement> waiting_;
-    std::size_t waitingBytes_ = 0;
-    FailureHandler onFailure_;
-    std::unique_ptr<JournalStore> journals_;
+    std::unique_ptr<State> state_;
 };

@@ -6,7 +6,7 @@
 #include "platform/drives.h"
 #include "platform/file_mask.h"
 #include "platform/folder_path.h"
-#include "platform/leftover_cleanup.h"
+#include "platform/page_save.h"
 #include "platform/save_batch.h"
 #include "services/application_title.h"
 #include "services/dispatch.h"

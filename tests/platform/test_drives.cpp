@@ -1,4 +1,4 @@
-#include "platform/drives.h"
+#include "platform/posix/mount_table.h"
 
 #include <gtest/gtest.h>
 

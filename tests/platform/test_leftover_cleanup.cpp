@@ -1,5 +1,5 @@
 #include "platform/folder.h"
-#include "platform/leftover_cleanup.h"
+#include "platform/page_save.h"
 #include "platform/save_batch.h"
 #include "platform/shared/leftover_names.h"
 #include "support/page_saves.h"

@@ -3,7 +3,6 @@
 #include "file_bytes.h"
 #include "other_owner.h"
 #include "platform/folder.h"
-#include "platform/leftover_cleanup.h"
 #include "platform/page_file.h"
 #include "platform/page_save.h"
 #include "platform/save_batch.h"

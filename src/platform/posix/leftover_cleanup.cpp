@@ -1,5 +1,4 @@
-#include "platform/leftover_cleanup.h"
-
+#include "platform/page_save.h"
 #include "platform/posix/folder_entries.h"
 #include "platform/posix/folder_handle.h"
 #include "platform/posix/replacement.h"

@@ -4,7 +4,7 @@
 #include "platform/posix/folder_handle.h"
 #include "platform/posix/path_walk.h"
 #include "platform/posix/read_to_end.h"
-#include "platform/save_batch.h"
+#include "platform/shared/save_batch_state.h"
 #include "platform/shared/unreachable_page.h"
 
 #include <cerrno>
@@ -75,7 +75,7 @@ OpenPage openPageIfPresent(const PageLocation& where, SaveBatch* saves) {
     page.path = where.path;
     if (!findFile(page, where))
         return nullptr;
-    if (saves != nullptr && saves->isWaiting(page.identity())) {
+    if (saves != nullptr && saves->state().isWaiting(page.identity())) {
         opened.reset();
         saves->commit();
         return openPageIfPresent(where, saves);

@@ -1,7 +1,7 @@
 #include "base/errors.h"
 #include "platform/page_file.h"
-#include "platform/save_batch.h"
 #include "platform/shared/journal_format.h"
+#include "platform/shared/save_batch_state.h"
 #include "platform/shared/save_steps.h"
 
 namespace {
@@ -21,7 +21,7 @@ void completeWrite(PageFile& page, const std::string& newBytes) {
 // came first, or someone put them back) is the pass's own to optimize.
 std::optional<std::size_t> settleInterruptedWrite(PageFile& page, SaveBatch& saves,
                                                   Settling settling) {
-    JournalStore& journals = saves.journals();
+    JournalStore& journals = saves.state().journals();
     std::optional<JournalStore::LeftOver> journal = journals.leftOverOf(page.identity());
     if (!journal)
         return std::nullopt;

@@ -1,7 +1,7 @@
 #include "platform/page_save.h"
 
 #include "base/errors.h"
-#include "platform/save_batch.h"
+#include "platform/shared/save_batch_state.h"
 #include "platform/shared/save_steps.h"
 
 namespace {
@@ -45,11 +45,11 @@ void savePage(OpenPage page, std::string_view bytes, SaveBatch& saves,
     holdExclusively(*page);
     Replacement replacement{std::move(*page), {}, std::move(whenInPlace)};
     if (mayBeReplaced(replacement.page) && writeReplacement(replacement, bytes)) {
-        saves.add(std::move(replacement), bytes.size());
+        saves.state().add(std::move(replacement), bytes.size());
         return;
     }
     saves.commit();
-    writeInPlace(replacement.page, bytes, saves.journals());
+    writeInPlace(replacement.page, bytes, saves.state().journals());
     if (replacement.whenInPlace)
         replacement.whenInPlace();
 }
@@ -57,5 +57,5 @@ void savePage(OpenPage page, std::string_view bytes, SaveBatch& saves,
 void keepPage(OpenPage page, SaveBatch& saves, std::function<void()> whenInPlace) {
     checkWritable(*page);
     holdExclusively(*page);
-    saves.add(Replacement{std::move(*page), {}, std::move(whenInPlace)}, 0);
+    saves.state().add(Replacement{std::move(*page), {}, std::move(whenInPlace)}, 0);
 }

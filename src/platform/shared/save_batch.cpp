@@ -1,6 +1,5 @@
-#include "platform/save_batch.h"
-
 #include "platform/shared/in_order.h"
+#include "platform/shared/save_batch_state.h"
 #include "platform/shared/save_steps.h"
 
 #include <algorithm>
@@ -15,27 +14,35 @@ constexpr std::size_t maxWaitingBytes = std::size_t(128) << 20;
 } // namespace
 
 SaveBatch::SaveBatch(FailureHandler onFailure)
-    : onFailure_(std::move(onFailure)), journals_(std::make_unique<JournalStore>()) {}
+    : state_(std::make_unique<State>(std::move(onFailure))) {}
 
-SaveBatch::~SaveBatch() {
+SaveBatch::~SaveBatch() = default;
+
+void SaveBatch::commit() {
+    state_->commit();
+}
+
+SaveBatch::State::State(FailureHandler onFailure) : onFailure_(std::move(onFailure)) {}
+
+SaveBatch::State::~State() {
     for (Replacement& replacement : waiting_)
         abandonReplacement(replacement);
 }
 
-void SaveBatch::add(Replacement replacement, std::size_t bytes) {
+void SaveBatch::State::add(Replacement replacement, std::size_t bytes) {
     waiting_.push_back(std::move(replacement));
     waitingBytes_ += bytes;
     if (waiting_.size() >= maxWaitingFiles || waitingBytes_ >= maxWaitingBytes)
         commit();
 }
 
-bool SaveBatch::isWaiting(const FileIdentity& file) const {
+bool SaveBatch::State::isWaiting(const FileIdentity& file) const {
     return std::any_of(waiting_.begin(), waiting_.end(), [&](const Replacement& replacement) {
         return file.isSameFile(replacement.page.identity());
     });
 }
 
-void SaveBatch::commit() {
+void SaveBatch::State::commit() {
     std::vector<Replacement> waiting = std::move(waiting_);
     waiting_.clear();
     waitingBytes_ = 0;

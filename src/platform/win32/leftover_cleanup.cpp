@@ -1,5 +1,4 @@
-#include "platform/leftover_cleanup.h"
-
+#include "platform/page_save.h"
 #include "platform/shared/leftover_names.h"
 #include "platform/win32/delete_on_close.h"
 #include "platform/win32/file_owner.h"

@@ -1,7 +1,7 @@
 #include "platform/win32/page_file.h"
 
 #include "base/errors.h"
-#include "platform/save_batch.h"
+#include "platform/shared/save_batch_state.h"
 #include "platform/win32/cause_text.h"
 #include "platform/win32/file_owner.h"
 #include "platform/win32/final_path.h"
@@ -105,7 +105,7 @@ OpenPage openPageIfPresent(const PageLocation& where, SaveBatch* saves) {
     page.path = where.path;
     if (!findFile(page, where))
         return nullptr;
-    if (saves != nullptr && saves->isWaiting(page.identity())) {
+    if (saves != nullptr && saves->state().isWaiting(page.identity())) {
         opened.reset();
         saves->commit();
         return openPageIfPresent(where, saves);

@@ -1,0 +1,107 @@
+#include "platform/posix/mount_table.h"
+
+#include "base/ascii_case.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <sstream>
+
+std::string decodeEscapes(std::string_view text, std::string_view marker, std::size_t digits,
+                          int base) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const std::string_view rest = text.substr(i);
+        const std::string_view code =
+            rest.starts_with(marker) ? rest.substr(marker.size()).substr(0, digits) : "";
+        unsigned byte = 0; // unsigned: a "-" is no digit
+        const auto [end, error] =
+            std::from_chars(code.data(), code.data() + code.size(), byte, base);
+        if (code.size() == digits && error == std::errc() && end == code.data() + code.size()) {
+            out += static_cast<char>(byte);
+            i += marker.size() + digits - 1;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+std::vector<Mount> parseMounts(std::string_view table) {
+    std::vector<Mount> mounts;
+    std::istringstream lines{std::string(table)};
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream fields(line);
+        Mount mount;
+        if (fields >> mount.source >> mount.mountPoint >> mount.fileSystem) {
+            mount.source = decodeEscapes(mount.source, "\\", 3, 8);
+            mount.mountPoint = decodeEscapes(mount.mountPoint, "\\", 3, 8);
+            mounts.push_back(std::move(mount));
+        }
+    }
+    return mounts;
+}
+
+bool isPseudoFileSystem(std::string_view fileSystem) {
+    static constexpr std::array<std::string_view, 22> pseudo = {
+        "proc",      "sysfs",      "cgroup",    "cgroup2",        "devpts",      "devtmpfs",
+        "mqueue",    "debugfs",    "tracefs",   "securityfs",     "pstore",      "bpf",
+        "configfs",  "fusectl",    "hugetlbfs", "autofs",         "binfmt_misc", "efivarfs",
+        "selinuxfs", "rpc_pipefs", "nsfs",      "fuse.gvfsd-fuse"};
+    return std::find(pseudo.begin(), pseudo.end(), fileSystem) != pseudo.end();
+}
+
+DriveKind driveKind(std::string_view fileSystem, bool removable) {
+    static constexpr std::array<std::string_view, 14> network = {
+        "nfs", "nfs4", "cifs",      "smb3",  "smbfs",      "ncpfs",       "afs",
+        "9p",  "ceph", "glusterfs", "davfs", "fuse.sshfs", "fuse.rclone", "fuse.s3fs"};
+    if (std::find(network.begin(), network.end(), fileSystem) != network.end())
+        return DriveKind::Network;
+    if (fileSystem == "iso9660" || fileSystem == "udf")
+        return DriveKind::CdRom;
+    if (fileSystem == "tmpfs" || fileSystem == "ramfs")
+        return DriveKind::RamDisk;
+    return removable ? DriveKind::Removable : DriveKind::Fixed;
+}
+
+namespace {
+
+// Whether path lies under place (or is place) with no hidden folder between them.
+bool isShownUnder(std::string_view path, std::string_view place) {
+    if (place.empty() || !path.starts_with(place) ||
+        (path.size() > place.size() && path[place.size()] != '/' && !place.ends_with('/')))
+        return false;
+    return path.substr(place.size()).find("/.") == std::string_view::npos;
+}
+
+bool isSystemImageOrLayer(std::string_view fileSystem) {
+    static constexpr std::array<std::string_view, 4> system = {"squashfs", "overlay", "fuse.portal",
+                                                               "fuse.xdg-document-portal"};
+    return std::find(system.begin(), system.end(), fileSystem) != system.end();
+}
+
+} // namespace
+
+bool isUserVolume(const Mount& mount, std::string_view home) {
+    if (isPseudoFileSystem(mount.fileSystem))
+        return false;
+    const DriveKind kind = driveKind(mount.fileSystem, false);
+    if (mount.mountPoint == "/" || kind == DriveKind::Network)
+        return true;
+    if (isSystemImageOrLayer(mount.fileSystem))
+        return false;
+    const std::string_view at = mount.mountPoint;
+    const bool userPlace =
+        isShownUnder(at, "/media") || isShownUnder(at, "/run/media") || isShownUnder(at, home);
+    // A memory file system under /mnt is the system's own (a sandbox's, a service's).
+    return userPlace || (kind != DriveKind::RamDisk && isShownUnder(at, "/mnt"));
+}
+
+std::string driveText(const Mount& mount, DriveKind kind, std::string_view label) {
+    if (kind == DriveKind::Removable)
+        return mount.mountPoint;
+    if (kind == DriveKind::Network)
+        return mount.mountPoint + " " + lowerAscii(mount.source);
+    return mount.mountPoint + " [" + lowerAscii(label) + "]";
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/drives.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// One line of the system's mount table (/proc/mounts).
+struct Mount {
+    std::string source;
+    std::string mountPoint;
+    std::string fileSystem;
+};
+
+// Parses a mount table in the format of /proc/mounts (octal escapes decoded).
+std::vector<Mount> parseMounts(std::string_view table);
+
+// Decodes escapes of the form marker + digits (in the given base) into their byte: the
+// mount table writes a blank as \040, /dev/disk/by-label a blank of a label as \x20.
+std::string decodeEscapes(std::string_view text, std::string_view marker, std::size_t digits,
+                          int base);
+
+// File systems that hold no files of the user: proc, sysfs, cgroup, devpts and the like.
+bool isPseudoFileSystem(std::string_view fileSystem);
+
+DriveKind driveKind(std::string_view fileSystem, bool removable);
+
+// Whether a mounted volume is one that a user would open, as the desktop's file managers
+// judge it: the root, network shares, and volumes mounted under /media, /run/media, /mnt
+// or the home folder (no hidden folder on the way). The system's own mounts stay out:
+// pseudo file systems, images of packages (squashfs), overlays, portals, and memory file
+// systems outside the user's places.
+bool isUserVolume(const Mount& mount, std::string_view home);
+
+// The line for a drive: a removable drive's mount point alone (reading its label could wake
+// the medium); otherwise the label in lower case between brackets, for a network drive its
+// source in lower case instead.
+std::string driveText(const Mount& mount, DriveKind kind, std::string_view label);
