@@ -28,8 +28,6 @@ std::string causeText(int errnoValue) {
     return std::strerror(errnoValue);
 }
 
-EInOutError::EInOutError(int code) : Exception(inOutErrorText(code)), code_(code) {}
-
 // The report speaks in the codes users know from the desktop's file errors:
 // 3 a folder that is not there, 5 access refused, anything else by its own number.
 EInOutError EInOutError::withCode(int code, const std::string& folder, std::string cause) {

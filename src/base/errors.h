@@ -1,15 +1,43 @@
 #pragma once
 
+#include "base/causes.h"
+
 #include <stdexcept>
 #include <string>
 
 // The error kinds that end a command. what() is the exact text the error report shows
 // (before its full-stop rule); a path is always the full path as the caller gave it.
 // path() and cause() are what the command line says instead: the file and what happened
-// to it (the system's text for errno, or the program's own words), either may be empty.
+// to it (the system's text for errno, or the program's own words of causes.h).
+//
+// A kind names the report that the windows show, not every way a file can fail; the
+// command line prints "brisklet-cli: P: " and the cause instead:
+//
+// | failure                                | kind          | the window says     | the CLI says   |
+// |----------------------------------------|---------------|---------------------|----------------|
+// | a page cannot be opened: not there, no | EFOpenError   | Cannot open file P  | P: No such     |
+// | access, not a regular file, another    |               |                     | file or        |
+// | program writing it, a refused link     |               |                     | directory      |
+// | a page may not be written: read-only,  | EFCreateError | Cannot create file  | P: it is       |
+// | held open, changed since it was read   |               | P                   | read-only      |
+// | (during the read too), a save under    |               |                     |                |
+// | way, no state folder, a killed run's   |               |                     |                |
+// | leftover                               |               |                     |                |
+// | a read fails on its way                | EReadError    | Stream read error   | P: Input/      |
+// |                                        |               |                     | output error   |
+// | a write fails (a full disk)            | EWriteError   | Stream write error  | P: No space    |
+// |                                        |               |                     | left on device |
+// | the text holds NUL bytes               | ENulByteError | Cannot optimize     | P: it holds    |
+// |                                        |               | file P (it holds    | NUL bytes      |
+// |                                        |               | NUL bytes)          |                |
+// | a folder cannot be entered or read     | EInOutError   | Invalid filename,   | F: No such     |
+// |                                        |               | File access denied, | file or        |
+// |                                        |               | I/O error N         | directory      |
+//
+// Every error carries its cause, so the command line never repeats the window's text.
 class Exception : public std::runtime_error {
   public:
-    explicit Exception(const std::string& text, std::string path = {}, std::string cause = {})
+    Exception(const std::string& text, std::string path, std::string cause)
         : std::runtime_error(text), path_(std::move(path)), cause_(std::move(cause)) {}
     const std::string& path() const { return path_; }
     const std::string& cause() const { return cause_; }
@@ -24,25 +52,25 @@ std::string causeText(int errnoValue);
 
 class EFOpenError : public Exception {
   public:
-    explicit EFOpenError(const std::string& path, std::string cause = {})
+    EFOpenError(const std::string& path, std::string cause)
         : Exception("Cannot open file " + path, path, std::move(cause)) {}
 };
 
 class EFCreateError : public Exception {
   public:
-    explicit EFCreateError(const std::string& path, std::string cause = {})
+    EFCreateError(const std::string& path, std::string cause)
         : Exception("Cannot create file " + path, path, std::move(cause)) {}
 };
 
 class EReadError : public Exception {
   public:
-    explicit EReadError(const std::string& path = {}, std::string cause = {})
+    EReadError(const std::string& path, std::string cause)
         : Exception("Stream read error", path, std::move(cause)) {}
 };
 
 class EWriteError : public Exception {
   public:
-    explicit EWriteError(const std::string& path = {}, std::string cause = {})
+    EWriteError(const std::string& path, std::string cause)
         : Exception("Stream write error", path, std::move(cause)) {}
 };
 
@@ -53,13 +81,12 @@ class ENulByteError : public Exception {
         : Exception((path.empty() ? std::string("Cannot optimize text")
                                   : "Cannot optimize file " + path) +
                         " (it holds NUL bytes)",
-                    path, "it holds NUL bytes") {}
+                    path, cause::holdsNulBytes) {}
 };
 
 // A folder or drive that cannot be entered or read.
 class EInOutError : public Exception {
   public:
-    explicit EInOutError(int code);
     static EInOutError fromErrno(int errnoValue, const std::string& folder = {});
     // A system whose error codes are the report's own (Windows) gives them as they are.
     static EInOutError withCode(int code, const std::string& folder, std::string cause);

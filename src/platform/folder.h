@@ -11,11 +11,6 @@
 struct Folder;
 using OpenFolder = std::shared_ptr<const Folder>;
 
-// The causes of a path refused for a symbolic link whose owner does not own what it leads
-// to (as web servers' "SymLinksIfOwnerMatch").
-inline constexpr const char* foreignFolderLink = "a link leads to a folder of another owner";
-inline constexpr const char* foreignFileLink = "a link leads to a file of another owner";
-
 // Opens the folder at path. Every link on the way, the last step's too, is followed only
 // when its owner owns what it leads to. Throws EInOutError: "Invalid filename" for a folder
 // that is not there or a refused link (its cause says which), "File access denied", ...

@@ -54,9 +54,3 @@ enum class Settling { Complete, LookOnly };
 // Throws EWriteError when the page cannot be written (the journal then stays).
 std::optional<std::size_t> settleInterruptedWrite(PageFile& page, SaveBatch& saves,
                                                   Settling settling);
-
-// The message causes of the pass's refusals.
-inline constexpr const char* changedMeanwhile = "it changed while being optimized";
-inline constexpr const char* cutShort = "a killed run left it half-written";
-inline constexpr const char* writtenAfterKill =
-    "another program wrote it after a killed run; it is left as it is";

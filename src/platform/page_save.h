@@ -37,8 +37,3 @@ void keepPage(OpenPage page, SaveBatch& saves, std::function<void()> whenInPlace
 // Only the running user's leftovers are taken (root: root's and the folder owner's), and
 // only those that no save still running holds; nothing else in the folder is touched.
 void cleanUpAfterKilledRuns(const Folder& folder);
-
-// The causes of a write in place that cannot begin.
-inline constexpr const char* saveUnderWay = "another save of it is under way";
-inline constexpr const char* noStateFolder =
-    "it must be written in place, and no private state folder takes its journal";

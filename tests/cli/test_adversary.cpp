@@ -6,7 +6,7 @@
 // user's own state folder, and any later run over the page, whatever its name, completes
 // that write or leaves the page alone.
 
-#include "platform/page_save.h"
+#include "base/causes.h"
 #include "reference/reference_optimizer.h"
 #include "support/cli_environment.h"
 #include "support/cli_tool.h"
@@ -851,7 +851,7 @@ TEST_F(RootRuns, WithoutAPrivateStateFolderAWriteInPlaceIsRefused) {
                    }});
 
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(result.err, "brisklet-cli: " + path + ": " + noStateFolder + "\n");
+    EXPECT_EQ(result.err, "brisklet-cli: " + path + ": " + cause::noStateFolder + "\n");
     EXPECT_EQ(readBytes(path), page);
     EXPECT_TRUE(folderNames(loose.path()).empty());
 }

@@ -1,3 +1,4 @@
+#include "base/causes.h"
 #include "base/errors.h"
 #include "platform/folder.h"
 #include "platform/folder_path.h"
@@ -144,14 +145,14 @@ TEST_F(ForeignLinks, AreRefusedWhereverTheyStandOnThePath) {
         } catch (const EInOutError& error) {
             EXPECT_FALSE(c.followed);
             EXPECT_STREQ(error.what(), "Invalid filename");
-            EXPECT_EQ(error.cause(), foreignFolderLink);
+            EXPECT_EQ(error.cause(), cause::foreignFolderLink);
         }
         if (!c.followed) {
             try {
                 openRunTarget(path + "/index.htm");
                 ADD_FAILURE() << "the page was reached";
             } catch (const EFCreateError& error) {
-                EXPECT_EQ(error.cause(), foreignFolderLink);
+                EXPECT_EQ(error.cause(), cause::foreignFolderLink);
             }
         }
         for (const auto& [target, name, owner] : c.links)
@@ -186,10 +187,10 @@ TEST(RunTarget, TellsAFolderFromAPageByWhatWasReached) {
 }
 
 TEST(InOutError, TextsByCode) {
-    EXPECT_STREQ(EInOutError(2).what(), "File not found");
-    EXPECT_STREQ(EInOutError(3).what(), "Invalid filename");
-    EXPECT_STREQ(EInOutError(5).what(), "File access denied");
-    EXPECT_STREQ(EInOutError(21).what(), "I/O error 21");
+    EXPECT_STREQ(EInOutError::withCode(2, "", "").what(), "File not found");
+    EXPECT_STREQ(EInOutError::withCode(3, "", "").what(), "Invalid filename");
+    EXPECT_STREQ(EInOutError::withCode(5, "", "").what(), "File access denied");
+    EXPECT_STREQ(EInOutError::withCode(21, "", "").what(), "I/O error 21");
     EXPECT_STREQ(EInOutError::fromErrno(ENOENT).what(), "Invalid filename");
     EXPECT_STREQ(EInOutError::fromErrno(ENOTDIR).what(), "Invalid filename");
     EXPECT_STREQ(EInOutError::fromErrno(EACCES).what(), "File access denied");

@@ -2,6 +2,7 @@
 // next run that meets the page, by any of its names, complete it, and nothing else. A page
 // that holds its old or new bytes, or another program's, is never written from a journal;
 // a journal that is torn or still in use changes no page; a look-only pass writes nothing.
+#include "base/causes.h"
 #include "base/errors.h"
 #include "platform/page_file.h"
 #include "platform/page_save.h"
@@ -133,7 +134,7 @@ TEST_F(InterruptedWrite, APageWrittenByAnotherProgramSinceKeepsItsContent) {
             settle("a.htm");
             ADD_FAILURE() << "not reported";
         } catch (const EFCreateError& error) {
-            EXPECT_EQ(error.cause(), writtenAfterKill);
+            EXPECT_EQ(error.cause(), cause::writtenAfterKill);
         }
         EXPECT_EQ(readBytes(path), since);
         EXPECT_FALSE(exists(journal));
@@ -149,7 +150,7 @@ TEST_F(InterruptedWrite, ALookOnlyPassChangesNothing) {
         settle("b.htm", Settling::LookOnly);
         ADD_FAILURE() << "not reported";
     } catch (const EFCreateError& error) {
-        EXPECT_EQ(error.cause(), cutShort);
+        EXPECT_EQ(error.cause(), cause::cutShort);
     }
     writeBytes(path, oldBytes);
     EXPECT_EQ(settle("a.htm", Settling::LookOnly), std::nullopt);
@@ -198,7 +199,7 @@ TEST_F(InterruptedWrite, AWriteInPlaceBesideALiveOneIsRefused) {
         saveInBatch(saves, path, longer);
         ADD_FAILURE() << "saved";
     } catch (const EFCreateError& error) {
-        EXPECT_EQ(error.cause(), saveUnderWay);
+        EXPECT_EQ(error.cause(), cause::saveUnderWay);
     }
     ::close(holder);
     EXPECT_EQ(readBytes(path), oldBytes);

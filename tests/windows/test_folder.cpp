@@ -1,6 +1,7 @@
 // Folders held open for a run on Windows: listed, gone down into and read from by the
 // held folder, links and junctions passed over below it, and links on the given path
 // followed only when their owner owns what they lead to.
+#include "base/causes.h"
 #include "base/errors.h"
 #include "file_bytes.h"
 #include "other_owner.h"
@@ -154,10 +155,10 @@ TEST_F(HeldFolder, LinksOfAnotherOwnerAreRefused) {
         const char* cause;
     };
     const Case cases[] = {
-        {"theirs", foreignFolderLink},
-        {"theirs\\inner", foreignFolderLink},
-        {"theirs\\inner\\index.htm", foreignFolderLink},
-        {"theirs.htm", foreignFileLink},
+        {"theirs", cause::foreignFolderLink},
+        {"theirs\\inner", cause::foreignFolderLink},
+        {"theirs\\inner\\index.htm", cause::foreignFolderLink},
+        {"theirs.htm", cause::foreignFileLink},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -173,7 +174,7 @@ TEST_F(HeldFolder, LinksOfAnotherOwnerAreRefused) {
         openPage(pageIn(held, "theirs.htm"), nullptr);
         ADD_FAILURE() << "the page was opened";
     } catch (const EFCreateError& error) {
-        EXPECT_EQ(error.cause(), foreignFileLink);
+        EXPECT_EQ(error.cause(), cause::foreignFileLink);
     }
 }
 

@@ -2,6 +2,7 @@
 // next run that meets the page, by any of its names, complete it, and nothing else. A page
 // that holds its old or new bytes, or another program's, is never written from a journal;
 // a journal that is torn or still in use changes no page; a look-only pass writes nothing.
+#include "base/causes.h"
 #include "base/errors.h"
 #include "file_bytes.h"
 #include "local_app_data.h"
@@ -108,7 +109,7 @@ TEST_F(InterruptedWrite, APageWrittenByAnotherProgramSinceKeepsItsContent) {
         settle(L"a.htm");
         ADD_FAILURE() << "not reported";
     } catch (const EFCreateError& error) {
-        EXPECT_EQ(error.cause(), writtenAfterKill);
+        EXPECT_EQ(error.cause(), cause::writtenAfterKill);
     }
     EXPECT_EQ(readBytes(page), since);
     EXPECT_FALSE(fs::exists(journal));
@@ -123,7 +124,7 @@ TEST_F(InterruptedWrite, ALookOnlyPassChangesNothing) {
         settle(L"b.htm", Settling::LookOnly);
         ADD_FAILURE() << "not reported";
     } catch (const EFCreateError& error) {
-        EXPECT_EQ(error.cause(), cutShort);
+        EXPECT_EQ(error.cause(), cause::cutShort);
     }
     EXPECT_EQ(readBytes(page), mixed);
     EXPECT_TRUE(fs::exists(journal));

@@ -1,5 +1,6 @@
 // The Win32 save of a page: whole or not at all, hard links kept, the read-only attribute
 // and other programs' writers respected, a killed write in place completed by the next pass.
+#include "base/causes.h"
 #include "base/errors.h"
 #include "file_bytes.h"
 #include "local_app_data.h"
@@ -104,7 +105,7 @@ TEST_F(PageSave, AWriteInPlaceWithoutAPrivateStateFolderIsRefused) {
             save(newBytes);
             ADD_FAILURE() << "written";
         } catch (const EFCreateError& error) {
-            EXPECT_EQ(error.cause(), noStateFolder);
+            EXPECT_EQ(error.cause(), cause::noStateFolder);
         }
         EXPECT_EQ(readBytes(page), oldBytes);
         EXPECT_EQ(namesIn(folder.path()), (std::vector<std::string>{"other.htm", "page.htm"}));

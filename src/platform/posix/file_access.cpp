@@ -1,5 +1,6 @@
 #include "platform/file_access.h"
 
+#include "base/causes.h"
 #include "base/errors.h"
 #include "platform/posix/read_to_end.h"
 #include "platform/posix/unique_fd.h"
@@ -17,10 +18,13 @@ bool fileExists(const std::string& path) {
 std::string readWholeFile(const std::string& path) {
     const UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     struct stat st {};
+    if (!fd || ::fstat(fd.get(), &st) != 0)
+        throw EFOpenError(path, causeText(errno));
+    if (!S_ISREG(st.st_mode))
+        throw EFOpenError(path, cause::notARegularFile);
     // A shared lock stands for "read sharing only": it cannot be taken while a writer holds
     // an exclusive one.
-    if (!fd || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) ||
-        ::flock(fd.get(), LOCK_SH | LOCK_NB) != 0)
-        throw EFOpenError(path);
+    if (::flock(fd.get(), LOCK_SH | LOCK_NB) != 0)
+        throw EFOpenError(path, errno == EWOULDBLOCK ? cause::beingWritten : causeText(errno));
     return readToEnd(fd.get(), static_cast<std::size_t>(st.st_size), path, NulBytes::Kept);
 }

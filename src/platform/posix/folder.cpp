@@ -1,5 +1,6 @@
 #include "platform/folder.h"
 
+#include "base/causes.h"
 #include "base/errors.h"
 #include "platform/file_mask.h"
 #include "platform/folder_path.h"
@@ -127,7 +128,7 @@ RunTarget openRunTarget(const std::string& path) {
         if (S_ISDIR(reached.status.st_mode))
             return {heldFolder(path, std::move(reached.object)), {}};
         if (!S_ISREG(reached.status.st_mode))
-            throw EFOpenError(path, "it is not a regular file");
+            throw EFOpenError(path, cause::notARegularFile);
         // The page is opened from the folder the walk reached it in (a link's target's), the
         // links on the way checked once.
         const std::size_t slash = path.find_last_of('/');

@@ -1,7 +1,7 @@
 #include "platform/posix/journal.h"
 
+#include "base/causes.h"
 #include "base/errors.h"
-#include "platform/page_save.h"
 #include "platform/posix/folder_entries.h"
 #include "platform/posix/read_to_end.h"
 #include "platform/posix/replacement.h"
@@ -78,13 +78,13 @@ JournalStore::Journal JournalStore::begin(const std::string& path, const FileIde
                                           std::string_view oldBytes, std::string_view newBytes) {
     UniqueFd folder = openStateFolder(StateFolder::Created);
     if (!folder)
-        throw EFCreateError(path, noStateFolder);
+        throw EFCreateError(path, cause::noStateFolder);
     const std::string journalFile = journalName(file.volume, file.file);
     UniqueFd fd;
     if (const int failure = createLocked(folder.get(), journalFile, fd); failure == EEXIST)
-        throw EFCreateError(path, saveUnderWay);
+        throw EFCreateError(path, cause::saveUnderWay);
     else if (failure != 0)
-        throw EWriteError(path, "its journal: " + causeText(failure));
+        throw EWriteError(path, cause::ofItsJournal(causeText(failure)));
     const JournalContent header{file.volume, file.file, path, {}, {}};
     if (!writeJournal(fd.get(), folder.get(), header, oldBytes, newBytes)) {
         const int failure = errno;

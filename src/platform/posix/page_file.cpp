@@ -1,5 +1,6 @@
 #include "platform/posix/page_file.h"
 
+#include "base/causes.h"
 #include "base/errors.h"
 #include "platform/posix/folder_handle.h"
 #include "platform/posix/path_walk.h"
@@ -22,7 +23,7 @@ void takeStatus(PageFile& page) {
     if (::fstat(page.file.get(), &page.status) != 0)
         throw EFOpenError(page.path, causeText(errno));
     if (!S_ISREG(page.status.st_mode))
-        throw EFOpenError(page.path, "it is not a regular file");
+        throw EFOpenError(page.path, cause::notARegularFile);
 }
 
 // A name that is a link: its chain is walked under the link rule, and the file it leads to
@@ -30,7 +31,7 @@ void takeStatus(PageFile& page) {
 void openLinkedFile(PageFile& page, int folder, const std::string& name) {
     Reached reached = walkPath(folder, name);
     if (!S_ISREG(reached.status.st_mode))
-        throw EFOpenError(page.path, "it is not a regular file");
+        throw EFOpenError(page.path, cause::notARegularFile);
     page.folder = std::move(reached.folder);
     page.name = std::move(reached.name);
     page.folderTakesNoRenames = takesNoRenames(page.folder.get());
@@ -39,7 +40,7 @@ void openLinkedFile(PageFile& page, int folder, const std::string& name) {
         throw EFOpenError(page.path, causeText(errno));
     takeStatus(page);
     if (!identityOf(page.status).isSameFile(identityOf(reached.status)))
-        throw EFOpenError(page.path, changedMeanwhile);
+        throw EFOpenError(page.path, cause::changedMeanwhile);
 }
 
 // Opens the page's file; gives false when its name is not there.
@@ -81,7 +82,7 @@ OpenPage openPageIfPresent(const PageLocation& where, SaveBatch* saves) {
         return openPageIfPresent(where, saves);
     }
     if (::flock(page.file.get(), LOCK_SH | LOCK_NB) != 0)
-        throw EFOpenError(page.path, "another program is writing it");
+        throw EFOpenError(page.path, cause::beingWritten);
     return opened;
 }
 
@@ -97,7 +98,7 @@ std::string readPage(PageFile& page) {
         throw EReadError(page.path, causeText(errno));
     if (!opened.isUnchanged(page.identity()) ||
         bytes.size() != static_cast<std::size_t>(page.status.st_size))
-        throw EFCreateError(page.path, changedMeanwhile);
+        throw EFCreateError(page.path, cause::changedMeanwhile);
     return bytes;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/posix/path_walk.h"
 
+#include "base/causes.h"
 #include "base/errors.h"
 #include "platform/folder.h"
 
@@ -78,7 +79,8 @@ Reached Walk::follow(Reached link) {
         throw WalkError(ELOOP);
     Reached target = from(link.folder.get(), linkTarget(link.object.get()));
     if (target.status.st_uid != link.status.st_uid)
-        throw WalkError(0, S_ISDIR(target.status.st_mode) ? foreignFolderLink : foreignFileLink);
+        throw WalkError(0, S_ISDIR(target.status.st_mode) ? cause::foreignFolderLink
+                                                          : cause::foreignFileLink);
     return target;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/shared/save_steps.h"
 
+#include "base/causes.h"
 #include "base/errors.h"
 #include "platform/posix/write_all.h"
 #include "platform/shared/leftover_names.h"
@@ -53,7 +54,7 @@ void removeTemporaryFile(int folder, TemporaryFile& temporary) {
 // bit is read-only for everybody, root included.
 void checkWritable(const PageFile& page) {
     if ((page.status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
-        throw EFCreateError(page.path, "it is read-only");
+        throw EFCreateError(page.path, cause::readOnly);
     if (::faccessat(page.folder.get(), page.name.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) !=
         0)
         throw EFCreateError(page.path, causeText(errno));
@@ -63,7 +64,7 @@ void checkWritable(const PageFile& page) {
 // any lock on the page.
 void holdExclusively(PageFile& page) {
     if (::flock(page.file.get(), LOCK_EX | LOCK_NB) != 0)
-        throw EFCreateError(page.path, "another program has it open");
+        throw EFCreateError(page.path, cause::heldOpen);
 }
 
 bool mayBeReplaced(const PageFile& page) {
@@ -103,7 +104,7 @@ PageWriter openForWriting(PageFile& page) {
     if (!writer.fd || ::fstat(writer.fd.get(), &st) != 0)
         throw EFCreateError(page.path, causeText(errno));
     if (!page.identity().isSameFile(identityOf(st)))
-        throw EFCreateError(page.path, changedMeanwhile);
+        throw EFCreateError(page.path, cause::changedMeanwhile);
     return writer;
 }
 
@@ -159,7 +160,7 @@ void completeReplacement(Replacement& replacement, Flush flush) {
     // another file, which no timestamp, however coarse, can hide.
     if (!isUnchangedSinceRead(page)) {
         abandonReplacement(replacement);
-        throw EFCreateError(page.path, changedMeanwhile);
+        throw EFCreateError(page.path, cause::changedMeanwhile);
     }
     if (::renameat(page.folder.get(), replacement.temporary.name.c_str(), page.folder.get(),
                    page.name.c_str()) != 0) {

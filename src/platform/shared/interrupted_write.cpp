@@ -1,3 +1,4 @@
+#include "base/causes.h"
 #include "base/errors.h"
 #include "platform/page_file.h"
 #include "platform/shared/journal_format.h"
@@ -38,10 +39,10 @@ std::optional<std::size_t> settleInterruptedWrite(PageFile& page, SaveBatch& sav
         if (!mayWrite)
             return std::nullopt;
         journals.remove(*journal);
-        throw EFCreateError(page.path, writtenAfterKill);
+        throw EFCreateError(page.path, cause::writtenAfterKill);
     }
     if (!mayWrite)
-        throw EFCreateError(page.path, cutShort);
+        throw EFCreateError(page.path, cause::cutShort);
     completeWrite(page, content.newBytes);
     journals.remove(*journal);
     return now.size();

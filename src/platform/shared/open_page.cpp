@@ -1,3 +1,4 @@
+#include "base/causes.h"
 #include "base/errors.h"
 #include "platform/folder_path.h"
 #include "platform/page_file.h"
@@ -18,6 +19,6 @@ OpenPage openPage(const PageLocation& page, SaveBatch* saves) {
 OpenPage openPage(const std::string& path, SaveBatch* saves) {
     const RunTarget target = openRunTarget(path);
     if (target.folder)
-        throw EFOpenError(path, "it is not a regular file");
+        throw EFOpenError(path, cause::notARegularFile);
     return openPage(target.page, saves);
 }

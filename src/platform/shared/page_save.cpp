@@ -1,5 +1,6 @@
 #include "platform/page_save.h"
 
+#include "base/causes.h"
 #include "base/errors.h"
 #include "platform/shared/save_batch_state.h"
 #include "platform/shared/save_steps.h"
@@ -9,7 +10,7 @@ namespace {
 std::string oldContent(const PageFile& page) {
     std::string bytes = rereadPage(page);
     if (bytes.size() != static_cast<std::size_t>(page.identity().size))
-        throw EFCreateError(page.path, changedMeanwhile);
+        throw EFCreateError(page.path, cause::changedMeanwhile);
     return bytes;
 }
 
@@ -20,7 +21,7 @@ std::string oldContent(const PageFile& page) {
 // the page (settleInterruptedWrite).
 void writeInPlace(PageFile& page, std::string_view bytes, JournalStore& journals) {
     if (!isUnchangedSinceRead(page))
-        throw EFCreateError(page.path, changedMeanwhile);
+        throw EFCreateError(page.path, cause::changedMeanwhile);
     const std::string oldBytes = oldContent(page);
     JournalStore::Journal journal = journals.begin(page.path, page.identity(), oldBytes, bytes);
     PageWriter writer = openForWriting(page);

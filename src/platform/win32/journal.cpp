@@ -1,7 +1,7 @@
 #include "platform/win32/journal.h"
 
+#include "base/causes.h"
 #include "base/errors.h"
-#include "platform/page_save.h"
 #include "platform/shared/leftover_names.h"
 #include "platform/win32/cause_text.h"
 #include "platform/win32/delete_on_close.h"
@@ -59,15 +59,15 @@ JournalStore::Journal JournalStore::begin(const std::string& path, const FileIde
                                           std::string_view oldBytes, std::string_view newBytes) {
     const OpenFolder folder = openStateFolder(StateFolder::Created);
     if (!folder)
-        throw EFCreateError(path, noStateFolder);
+        throw EFCreateError(path, cause::noStateFolder);
     const std::wstring name = folder->longForm + toUtf16(journalName(file.volume, file.file));
     UniqueHandle journal(CreateFileW(name.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
                                      FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!journal) {
         const DWORD failure = GetLastError();
         if (failure == ERROR_FILE_EXISTS || failure == ERROR_SHARING_VIOLATION)
-            throw EFCreateError(path, saveUnderWay);
-        throw EWriteError(path, "its journal: " + win32CauseText(failure));
+            throw EFCreateError(path, cause::saveUnderWay);
+        throw EWriteError(path, cause::ofItsJournal(win32CauseText(failure)));
     }
     if (!writeJournal(journal.get(), file, path, oldBytes, newBytes)) {
         const DWORD failure = GetLastError();

@@ -1,5 +1,6 @@
 #include "platform/win32/page_file.h"
 
+#include "base/causes.h"
 #include "base/errors.h"
 #include "platform/shared/save_batch_state.h"
 #include "platform/win32/cause_text.h"
@@ -28,7 +29,7 @@ UniqueHandle openForReading(const std::wstring& name, DWORD flags) {
 
 [[noreturn]] void refuseOpen(const std::string& path, DWORD failure) {
     if (failure == ERROR_SHARING_VIOLATION)
-        throw EFOpenError(path, "another program is writing it");
+        throw EFOpenError(path, cause::beingWritten);
     throw EFOpenError(path, win32CauseText(failure));
 }
 
@@ -51,14 +52,14 @@ bool openLinkedFile(PageFile& page, const std::wstring& name, HANDLE link) {
         refuseOpen(page.path, GetLastError());
     const FileStatus targetStatus = statusOrThrow(page.path, target.get());
     if (!haveOneOwner(link, target.get()))
-        throw EFCreateError(page.path,
-                            isFolder(targetStatus) ? foreignFolderLink : foreignFileLink);
+        throw EFCreateError(page.path, isFolder(targetStatus) ? cause::foreignFolderLink
+                                                              : cause::foreignFileLink);
     page.handle = openForReading(name, 0);
     if (!page.handle)
         refuseOpen(page.path, GetLastError());
     page.status = statusOrThrow(page.path, page.handle.get());
     if (!page.identity().isSameFile(targetStatus.identity))
-        throw EFOpenError(page.path, changedMeanwhile);
+        throw EFOpenError(page.path, cause::changedMeanwhile);
     page.file = finalPath(page.handle.get());
     if (page.file.empty())
         throw EFOpenError(page.path, lastCause());
@@ -88,7 +89,7 @@ bool findFile(PageFile& page, const PageLocation& where) {
             refuseOpen(page.path, GetLastError());
         status = statusOrThrow(page.path, opened.get());
         if (!status.identity.isSameFile(seen))
-            throw EFOpenError(page.path, changedMeanwhile);
+            throw EFOpenError(page.path, cause::changedMeanwhile);
     }
     page.handle = std::move(opened);
     page.status = status;
@@ -125,7 +126,7 @@ std::string readPage(PageFile& page) {
     page.status = *status;
     if (!opened.isUnchanged(page.identity()) ||
         bytes.size() != static_cast<std::size_t>(page.identity().size))
-        throw EFCreateError(page.path, changedMeanwhile);
+        throw EFCreateError(page.path, cause::changedMeanwhile);
     return bytes;
 }
 

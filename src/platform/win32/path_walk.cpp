@@ -1,5 +1,6 @@
 #include "platform/win32/path_walk.h"
 
+#include "base/causes.h"
 #include "platform/folder.h"
 #include "platform/win32/cause_text.h"
 #include "platform/win32/file_owner.h"
@@ -83,7 +84,8 @@ Reached walkPath(const std::wstring& longPath) {
         UniqueHandle target = holdOrThrow(here, 0);
         const FileStatus targetStatus = statusOrThrow(target.get());
         if (!haveOneOwner(reached.object.get(), target.get()))
-            throw WalkError(0, isFolder(targetStatus) ? foreignFolderLink : foreignFileLink);
+            throw WalkError(0, isFolder(targetStatus) ? cause::foreignFolderLink
+                                                      : cause::foreignFileLink);
         reached.way.push_back(std::exchange(reached.object, std::move(target)));
         reached.status = targetStatus;
         reached.throughLink = true;

@@ -1,5 +1,6 @@
 #include "platform/shared/save_steps.h"
 
+#include "base/causes.h"
 #include "base/errors.h"
 #include "platform/win32/cause_text.h"
 #include "platform/win32/write_all.h"
@@ -20,7 +21,7 @@ std::optional<FileStatus> statusByName(const std::wstring& name) {
 // The read-only attribute stands for "no write", as it does for every Windows program.
 void checkWritable(const PageFile& page) {
     if ((page.status.attributes & FILE_ATTRIBUTE_READONLY) != 0)
-        throw EFCreateError(page.path, "it is read-only");
+        throw EFCreateError(page.path, cause::readOnly);
 }
 
 // Windows' share modes are its locks, and the page's read handle already lets others read
@@ -66,12 +67,12 @@ PageWriter openForWriting(PageFile& page) {
         UniqueHandle(CreateFileW(page.file.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ,
                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr))};
     if (!writer.handle && GetLastError() == ERROR_SHARING_VIOLATION)
-        throw EFCreateError(page.path, "another program has it open");
+        throw EFCreateError(page.path, cause::heldOpen);
     if (!writer.handle)
         throw EFCreateError(page.path, win32CauseText(GetLastError()));
     const std::optional<FileStatus> status = statusOf(writer.handle.get());
     if (!status || !page.identity().isUnchanged(status->identity))
-        throw EFCreateError(page.path, changedMeanwhile);
+        throw EFCreateError(page.path, cause::changedMeanwhile);
     return writer;
 }
 
@@ -128,7 +129,7 @@ void completeReplacement(Replacement& replacement, Flush) {
     }
     if (!isUnchangedSinceRead(page)) {
         abandonReplacement(replacement);
-        throw EFCreateError(page.path, changedMeanwhile);
+        throw EFCreateError(page.path, cause::changedMeanwhile);
     }
     if (!putInPlace(temporary, page)) {
         const DWORD failure = GetLastError();
