@@ -13,6 +13,7 @@
 #include "copy_floor.h"
 #include "html_generator.h"
 #include "optimizer/optimize.h"
+#include "support/cli_tool.h"
 #include "timed_process.h"
 #include "verdict.h"
 
@@ -85,9 +86,12 @@ struct FileInput {
 };
 
 std::vector<FileInput> fileInputs() {
-    const OptimizeOptions defaults;
-    OptimizeOptions keepEmpty;
+    // What brisklet-cli does with no option, and with the one option the input gives it.
+    const OptimizeOptions defaults = cliDefaults;
+    OptimizeOptions keepEmpty = cliDefaults;
     keepEmpty.emptyLines = false;
+    OptimizeOptions joined = cliDefaults;
+    joined.lineBreaks = true;
     return {
         {"350 MiB generated page",
          [](const fs::path& p) {
@@ -108,7 +112,7 @@ std::vector<FileInput> fileInputs() {
                            [](std::size_t) { return "<span class=\"w\">word</span> "; });
          },
          {"--join-lines"},
-         {.lineBreaks = true}},
+         joined},
         {"10 million empty lines (CR LF)",
          [](const fs::path& p) { writeRepeated(p, 20 * MB, [](std::size_t) { return "\r\n"; }); },
          {},
@@ -229,7 +233,8 @@ std::vector<Row> runFolderInput(const std::string& cli, const fs::path& work) {
     std::size_t count = 0;
     for (const fs::directory_entry& entry : fs::directory_iterator(copy)) {
         ++count;
-        if (readFile(entry.path()) != optimize(readFile(source / entry.path().filename()), {}))
+        if (readFile(entry.path()) !=
+            optimize(readFile(source / entry.path().filename()), cliDefaults))
             ++wrong;
     }
     whole.bad = whole.cli.exitCode != 0 || wrong != 0 || count != 100000;
