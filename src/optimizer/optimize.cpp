@@ -8,7 +8,6 @@
 #include "optimizer/work_list.h"
 
 OptimizedPage optimizePage(WorkList& list, std::string bytes, const OptimizeOptions& options) {
-    refuseNulBytes(bytes, {});
     const std::string_view lineBreak = lineBreakFor(options.lineEnds, bytes);
     std::vector<KeptRange> kept;
     if (options.keepRendering)
@@ -30,6 +29,7 @@ OptimizedPage optimizePage(WorkList& list, std::string bytes, const OptimizeOpti
 }
 
 std::string optimize(std::string bytes, const OptimizeOptions& options) {
+    refuseNulBytes(bytes, {});
     WorkList list;
     optimizePage(list, std::move(bytes), options);
     return list.takeJoinedText();

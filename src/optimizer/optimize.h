@@ -20,7 +20,9 @@ struct OptimizedPage {
     bool asLoaded;
 };
 // The same in list, which then holds the page's cleaned lines; says whether the page
-// changed, so that a page that comes out as it went in needs no writing.
+// changed, so that a page that comes out as it went in needs no writing. The bytes hold no
+// NUL byte: the page's reader has refused them (readPage), as a NUL is the kept ranges'
+// stand-in, and the pass does not look for one a second time.
 OptimizedPage optimizePage(WorkList& list, std::string bytes, const OptimizeOptions& options);
 
 // The line break the lines of page are written with: "\r\n", "\n", or the page's own first
