@@ -2,12 +2,12 @@
 
 #include "base/causes.h"
 #include "base/errors.h"
+#include "platform/posix/page_file.h"
 #include "platform/posix/read_to_end.h"
 #include "platform/posix/unique_fd.h"
 
 #include <cerrno>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 
 bool fileExists(const std::string& path) {
@@ -22,9 +22,6 @@ std::string readWholeFile(const std::string& path) {
         throw EFOpenError(path, causeText(errno));
     if (!S_ISREG(st.st_mode))
         throw EFOpenError(path, cause::notARegularFile);
-    // A shared lock stands for "read sharing only": it cannot be taken while a writer holds
-    // an exclusive one.
-    if (::flock(fd.get(), LOCK_SH | LOCK_NB) != 0)
-        throw EFOpenError(path, errno == EWOULDBLOCK ? cause::beingWritten : causeText(errno));
+    holdAgainstWriters(fd.get(), path);
     return readToEnd(fd.get(), static_cast<std::size_t>(st.st_size), path, NulBytes::Kept);
 }

@@ -81,9 +81,13 @@ OpenPage openPageIfPresent(const PageLocation& where, SaveBatch* saves) {
         saves->commit();
         return openPageIfPresent(where, saves);
     }
-    if (::flock(page.file.get(), LOCK_SH | LOCK_NB) != 0)
-        throw EFOpenError(page.path, cause::beingWritten);
+    holdAgainstWriters(page.file.get(), page.path);
     return opened;
+}
+
+void holdAgainstWriters(int fd, const std::string& path) {
+    if (::flock(fd, LOCK_SH | LOCK_NB) != 0)
+        throw EFOpenError(path, errno == EWOULDBLOCK ? cause::beingWritten : causeText(errno));
 }
 
 // A page that another program writes while it is read (an append, too) cannot be taken as a

@@ -18,6 +18,11 @@ struct PageFile {
     FileIdentity identity() const { return identityOf(status); }
 };
 
+// Takes a shared lock on a file open for reading, held until it is closed. A shared lock
+// stands for "read sharing only": it cannot be taken while a writer holds an exclusive one.
+// Throws EFOpenError (another program is writing it).
+void holdAgainstWriters(int fd, const std::string& path);
+
 // Reads the page again from its start, as many bytes as its status says.
 std::string rereadPage(const PageFile& page);
 
