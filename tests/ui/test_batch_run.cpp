@@ -105,6 +105,20 @@ class TestBatchRun : public QObject {
         }
     }
 
+    // A run killed in the middle of a save left its temporary file beside the page; the next
+    // "optimize all" in that folder removes it, and nothing else of the folder's hidden files.
+    void theRunCleansUpAfterAKilledOne() {
+        TempFolder folder;
+        folder.write("a.htm", page);
+        folder.write(".brisklet-abcdefghij.tmp", "half a page");
+        const std::string notOurs = folder.write(".brisklet-notes", "the user's");
+        const auto form = startedForm(folder.path());
+        QTest::mouseClick(form->TBut_All, Qt::LeftButton);
+        QCOMPARE(readBytes(folder.file("a.htm")), onePass);
+        QCOMPARE(hiddenFolderNames(folder.path()), std::set<std::string>{".brisklet-notes"});
+        QCOMPARE(readBytes(notOurs), std::string("the user's"));
+    }
+
     // The run walks the selection down to the last entry; the list read anew afterwards shows
     // its first entries again.
     void theListReadAgainShowsItsTop() {
