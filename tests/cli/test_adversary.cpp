@@ -856,6 +856,31 @@ TEST_F(RootRuns, WithoutAPrivateStateFolderAWriteInPlaceIsRefused) {
     EXPECT_TRUE(folderNames(loose.path()).empty());
 }
 
+// The state folder is there and private, but takes no file (immutable): the journal of a
+// write in place cannot be made, so the page is refused untouched, and the report says that
+// it was the journal that failed, not the page.
+TEST_F(RootRuns, AJournalThatCannotBeMadeRefusesTheWriteInPlace) {
+    const SmallFileSystem fileSystem(16 << 20);
+    ASSERT_TRUE(fileSystem.mounted()) << "cannot mount a tmpfs";
+    const std::string state = makeFolder(fileSystem.path() + "/state", 0700);
+    const std::string journals = makeFolder(state + "/brisklet", 0700);
+    const std::string a = makeFolder(top_.file("A"), 0755);
+    const std::string b = makeFolder(top_.file("B"), 0755);
+    const std::string path = a + "/p.html";
+    writeBytes(path, page);
+    ASSERT_EQ(::link(path.c_str(), (b + "/p.html").c_str()), 0);
+    const InodeFlag immutable(journals, FS_IMMUTABLE_FL);
+    ASSERT_TRUE(immutable.isSet()) << immutable.failure();
+
+    const ProcessResult result = runCliToolIn({{"XDG_STATE_HOME", state}}, {"-q", path});
+
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.err, "brisklet-cli: " + path + ": its journal: Operation not permitted\n");
+    EXPECT_EQ(readBytes(path), page);
+    EXPECT_EQ(hiddenFolderNames(a), std::set<std::string>{});
+    EXPECT_TRUE(folderNames(journals).empty());
+}
+
 // ---------------------------------------------------------------------------------------
 // A closed standard output: the descriptor the report was meant for is free, and a run opens
 // files and folders by the dozen.
