@@ -6,6 +6,8 @@
 // page, by its other name too, completes it.
 
 #include "optimizer/optimize.h"
+#include "platform/posix/journaled_file.h"
+#include "platform/posix/unique_fd.h"
 #include "platform/shared/leftover_names.h"
 #include "support/cli_tool.h"
 #include "support/escaped.h"
@@ -14,6 +16,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
@@ -103,9 +106,10 @@ struct CrashCase {
 };
 
 std::string journalOf(const std::string& stateFolder, const std::string& path) {
+    const UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     struct stat st {};
-    ::stat(path.c_str(), &st);
-    return stateFolder + "/brisklet/" + journalName(st.st_dev, st.st_ino);
+    ::fstat(fd.get(), &st);
+    return stateFolder + "/brisklet/" + journalName(fileSystemIdOf(fd.get(), st), st.st_ino);
 }
 
 // Where a file that holds neither its old nor its optimized bytes parts from each.

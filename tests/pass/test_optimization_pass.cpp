@@ -75,7 +75,7 @@ TEST_F(OptimizationPass, APageCompletedFromItsJournalIsReportedAsItWasMet) {
     ASSERT_EQ(::link(path.c_str(), folder.file("b.htm").c_str()), 0);
     {
         const OpenPage opened = openPage(path, nullptr);
-        JournalStore().begin(path, opened->identity(), page, settled).keep();
+        JournalStore().begin(*opened, page, settled).keep();
     }
     const int writer = ::open(path.c_str(), O_WRONLY);
     ASSERT_EQ(::pwrite(writer, settled.data(), 5, 0), 5);

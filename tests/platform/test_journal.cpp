@@ -7,15 +7,19 @@
 #include "platform/page_file.h"
 #include "platform/page_save.h"
 #include "platform/posix/journal.h"
+#include "platform/posix/journaled_file.h"
 #include "platform/posix/page_file.h"
 #include "platform/posix/state_folder.h"
 #include "platform/save_batch.h"
 #include "platform/shared/leftover_names.h"
+#include "support/loop_file_system.h"
 #include "support/page_saves.h"
 #include "support/temp_folder.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <optional>
 #include <sys/file.h>
@@ -30,6 +34,101 @@ const std::string shorter = "<p>\r\nold\r\n";
 
 bool exists(const std::string& file) {
     return ::access(file.c_str(), F_OK) == 0;
+}
+
+std::string journalNameOf(const PageFile& page) {
+    return journalName(fileSystemIdOf(page.file.get(), page.status), page.status.st_ino);
+}
+
+// What a run killed while it wrote newBytes in place of the page at path (which holds
+// before) leaves: the journal, unlocked, in the state folder, and the page with the first
+// written bytes of the new content over the old one. Gives the journal's name.
+std::string leaveKilledWrite(const std::string& path, const std::string& before,
+                             const std::string& newBytes, std::size_t written,
+                             bool truncated = false) {
+    const OpenPage page = openPage(path, nullptr);
+    JournalStore journals;
+    journals.begin(*page, before, newBytes).keep();
+    const int writer = ::open(path.c_str(), O_WRONLY);
+    EXPECT_EQ(::pwrite(writer, newBytes.data(), written, 0), static_cast<ssize_t>(written));
+    if (truncated) {
+        EXPECT_EQ(::ftruncate(writer, static_cast<off_t>(written)), 0);
+    }
+    ::close(writer);
+    return journalNameOf(*page);
+}
+
+// A run's pass meeting the page at path: gives the size it reports as the page's before.
+std::optional<std::size_t> settleAt(const std::string& path,
+                                    Settling settling = Settling::Complete) {
+    const OpenPage page = openPage(path, nullptr);
+    SaveBatch saves;
+    return settleInterruptedWrite(*page, saves, settling);
+}
+
+// What a write of the new bytes over the old ones leaves when cut short (pwrite from the
+// start in pieces, then ftruncate), and pages that only look like it.
+TEST(CutShortWrite, IsOnlyWhatTheWriteLeaves) {
+    const std::string old = "abcdefghij";
+    const std::string cut = "ABCDE";
+    const std::string grown = "ABCDEFGHIJKLMNO";
+    const std::string page = "<p>a</p>   <!-- removed -->\n<p>last</p>\n";
+    struct Case {
+        const char* what;
+        std::string now;
+        const std::string& from;
+        const std::string& to;
+        bool cutShort;
+    };
+    const Case cases[] = {
+        {"nothing written", old, old, cut, true},
+        {"shrinking, 3 bytes written", "ABCdefghij", old, cut, true},
+        {"shrinking, all written, not yet cut", "ABCDEfghij", old, cut, true},
+        {"shrinking, cut", cut, old, cut, true},
+        {"growing, 3 bytes written", "ABCdefghij", old, grown, true},
+        {"growing, up to the old end", "ABCDEFGHIJ", old, grown, true},
+        {"growing, past the old end", "ABCDEFGHIJKL", old, grown, true},
+        {"growing, whole", grown, old, grown, true},
+        {"empty new bytes, cut", "", old, "", true},
+        {"shrinking, cut before all was written", "ABC", old, cut, false},
+        {"a mix of old and new bytes", "ABcdEfghij", old, cut, false},
+        {"new bytes, old ones, new ones", "ABCdeFGHIJKL", old, grown, false},
+        {"one byte edited in the middle", "ABCdeXghij", old, cut, false},
+        {"the old bytes without their end", "abcdefgh", old, cut, false},
+        {"the old bytes grown", "abcdefghijk", old, grown, false},
+        {"the author cut the last line", page.substr(0, page.find("<p>last")), page,
+         "<p>a</p>\n<p>last</p>\n", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(isCutShortWrite(c.now, c.from, c.to), c.cutShort) << c.what;
+}
+
+// A page's size and times tell that it holds its journal's old bytes only when the journal
+// was written well after them: within a clock's step, a write leaves them as they were.
+TEST(StillHoldsOldBytes, OnlyWhenTheJournalCameWellAfter) {
+    const JournaledFile recorded{7, 12, 99, {100, 5}, 40, {200, 1}, {200, 2}};
+    struct Case {
+        const char* what;
+        JournaledFile now;
+        FileTime journalMade;
+        bool holdsOld;
+    };
+    JournaledFile written = recorded;
+    written.modified = {300, 0};
+    JournaledFile grown = recorded;
+    grown.size = 41;
+    JournaledFile another = recorded;
+    another.generation = 100;
+    const Case cases[] = {
+        {"as recorded, the journal a minute later", recorded, {260, 0}, true},
+        {"as recorded, the journal in the same second", recorded, {200, 900}, false},
+        {"as recorded, the journal within the step", recorded, {202, 0}, false},
+        {"written since", written, {260, 0}, false},
+        {"grown since", grown, {260, 0}, false},
+        {"another file", another, {260, 0}, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(stillHoldsOldBytes(recorded, c.now, c.journalMade), c.holdsOld) << c.what;
 }
 
 class InterruptedWrite : public testing::Test {
@@ -47,24 +146,13 @@ class InterruptedWrite : public testing::Test {
     // the old one. Gives the journal's path.
     std::string killDuringWrite(const std::string& newBytes, std::size_t written,
                                 bool truncated = false) {
-        const OpenPage page = openPage(path, nullptr);
-        JournalStore journals;
-        journals.begin(path, page->identity(), oldBytes, newBytes).keep();
-        const int writer = ::open(path.c_str(), O_WRONLY);
-        EXPECT_EQ(::pwrite(writer, newBytes.data(), written, 0), static_cast<ssize_t>(written));
-        if (truncated) {
-            EXPECT_EQ(::ftruncate(writer, static_cast<off_t>(written)), 0);
-        }
-        ::close(writer);
-        return state.path() + "/brisklet/" + journalName(page->status.st_dev, page->status.st_ino);
+        return state.path() + "/brisklet/" +
+               leaveKilledWrite(path, oldBytes, newBytes, written, truncated);
     }
 
-    // A run's pass meeting the page by name: gives the size it reports as the page's before.
     std::optional<std::size_t> settle(const std::string& name,
                                       Settling settling = Settling::Complete) {
-        const OpenPage page = openPage(folder.file(name), nullptr);
-        SaveBatch saves;
-        return settleInterruptedWrite(*page, saves, settling);
+        return settleAt(folder.file(name), settling);
     }
 
     TempFolder state;
@@ -158,15 +246,72 @@ TEST_F(InterruptedWrite, ALookOnlyPassChangesNothing) {
     EXPECT_TRUE(exists(journal));
 }
 
-TEST_F(InterruptedWrite, AJournalInUseChangesNothing) {
+// A journal that another run holds refuses the page in every mode: a live save holds it
+// exclusively, a check or a dry run shared, and only two runs that both look share it. Taken
+// for "no journal", the page's half-written bytes would be saved as its content.
+TEST_F(InterruptedWrite, AJournalHeldByAnotherRunRefusesThePage) {
+    struct Holder {
+        const char* who;
+        int lock;
+        Settling settling;
+        const char* cause;
+    };
+    const Holder holders[] = {
+        {"a live save, beside a run that may write", LOCK_EX, Settling::Complete,
+         cause::saveUnderWay},
+        {"a live save, beside a check", LOCK_EX, Settling::LookOnly, cause::saveUnderWay},
+        {"a check, beside a run that may write", LOCK_SH, Settling::Complete, cause::saveUnderWay},
+        {"a check, beside another check", LOCK_SH, Settling::LookOnly, cause::cutShort},
+    };
     const std::string journal = killDuringWrite(longer, 9);
     const std::string mixed = readBytes(path);
-    const int holder = ::open(journal.c_str(), O_RDONLY);
-    ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
-    settle("a.htm");
-    EXPECT_EQ(readBytes(path), mixed);
+    for (const Holder& h : holders) {
+        SCOPED_TRACE(h.who);
+        const UniqueFd holder(::open(journal.c_str(), O_RDONLY));
+        ASSERT_EQ(::flock(holder.get(), h.lock | LOCK_NB), 0);
+        try {
+            settle("a.htm", h.settling);
+            ADD_FAILURE() << "not refused";
+        } catch (const EFCreateError& error) {
+            EXPECT_STREQ(error.cause().c_str(), h.cause);
+        }
+        EXPECT_EQ(readBytes(path), mixed);
+        EXPECT_TRUE(exists(journal));
+    }
+}
+
+// The journal of a page that another program wrote since the kill is the writing run's to
+// drop and report; a look-only pass leaves it, and the page, as they are.
+TEST_F(InterruptedWrite, ALookOnlyPassKeepsTheJournalOfAPageWrittenSince) {
+    const std::string journal = killDuringWrite(longer, 9);
+    writeBytes(path, "edited since");
+    EXPECT_EQ(settle("a.htm", Settling::LookOnly), std::nullopt);
     EXPECT_TRUE(exists(journal));
-    ::close(holder);
+    EXPECT_EQ(readBytes(path), "edited since");
+}
+
+// Killed before the page's first write, the save left its journal and the old page; the
+// author then cut the page's last line in place. The page is a part of its old bytes, which
+// no cut-short write leaves: the cut stays and is reported.
+TEST_F(InterruptedWrite, AnEditAfterAKillBeforeTheFirstWriteStays) {
+    const std::string page = "<p>a</p>   <!-- a comment that the save removes -->\n<p>last</p>\n";
+    const std::string saved = "<p>a</p>\n<p>last</p>\n";
+    const std::string cut = page.substr(0, page.find("<p>last"));
+    writeBytes(path, page);
+    const std::string journal = [&] {
+        const OpenPage opened = openPage(path, nullptr);
+        JournalStore().begin(*opened, page, saved).keep();
+        return state.path() + "/brisklet/" + journalNameOf(*opened);
+    }();
+    writeBytes(path, cut);
+    try {
+        settle("b.htm");
+        ADD_FAILURE() << "not reported";
+    } catch (const EFCreateError& error) {
+        EXPECT_EQ(error.cause(), cause::writtenAfterKill);
+    }
+    EXPECT_EQ(readBytes(path), cut);
+    EXPECT_FALSE(exists(journal));
 }
 
 // A journal under the page's name that speaks of another file (moved there by hand) is no
@@ -176,10 +321,8 @@ TEST_F(InterruptedWrite, AJournalOfAnotherFileUnderThePagesNameIsDropped) {
     const std::string other = folder.write("other.htm", oldBytes);
     {
         const OpenPage otherPage = openPage(other, nullptr);
-        JournalStore().begin(other, otherPage->identity(), oldBytes, longer).keep();
-        const std::string otherJournal =
-            state.path() + "/brisklet/" +
-            journalName(otherPage->status.st_dev, otherPage->status.st_ino);
+        JournalStore().begin(*otherPage, oldBytes, longer).keep();
+        const std::string otherJournal = state.path() + "/brisklet/" + journalNameOf(*otherPage);
         ASSERT_EQ(::rename(otherJournal.c_str(), journal.c_str()), 0);
     }
     writeBytes(path, "edited since");
@@ -205,52 +348,163 @@ TEST_F(InterruptedWrite, AWriteInPlaceBesideALiveOneIsRefused) {
     EXPECT_EQ(readBytes(path), oldBytes);
 }
 
-// The state folder is the user's alone: one that others could write, or a link, is passed
-// over for the one under the home of the user's passwd entry.
-TEST(StateFolder, IsUsedOnlyWhenItIsPrivate) {
-    TempFolder base;
-    ::setenv("XDG_STATE_HOME", base.path().c_str(), 1);
-    const UniqueFd made = openStateFolder(StateFolder::Created);
-    ASSERT_TRUE(made);
-    struct stat st {};
-    ASSERT_EQ(::fstat(made.get(), &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, 0700u);
-    EXPECT_EQ(fileStatus(base.file("brisklet")).st_ino, st.st_ino);
+// A page on a real ext4 file system, which gives each file a generation and a birth time
+// (root only: it is mounted from an image).
+class JournalOnExt4 : public testing::Test {
+  protected:
+    void SetUp() override {
+        if (!disk.mounted())
+            GTEST_SKIP() << "no ext4 file system to test on: " << disk.failure();
+        ::setenv("XDG_STATE_HOME", state.path().c_str(), 1);
+        writeBytes(path, oldBytes);
+        ASSERT_EQ(::link(path.c_str(), (disk.path() + "/b.htm").c_str()), 0);
+    }
+    void TearDown() override { ::unsetenv("XDG_STATE_HOME"); }
 
-    struct Loose {
+    LoopFileSystem disk;
+    TempFolder state;
+    std::string path = disk.path() + "/a.htm";
+};
+
+// The page of a killed save is gone, and a later file took its number: the journal speaks
+// of another file, whatever that file holds, and is never applied to it.
+TEST_F(JournalOnExt4, AJournalIsNotAppliedToALaterFileOnItsPagesNumber) {
+    const std::string journal =
+        state.file("brisklet/" + leaveKilledWrite(path, oldBytes, longer, 9));
+    const std::string mixed = readBytes(path);
+    const ino_t number = fileStatus(path).st_ino;
+    ::unlink(path.c_str());
+    ::unlink((disk.path() + "/b.htm").c_str());
+    const std::string later = disk.path() + "/later.htm";
+    writeBytes(later, mixed);
+    if (fileStatus(later).st_ino != number)
+        GTEST_SKIP() << "ext4 gave the later file another number";
+    EXPECT_EQ(settleAt(later), std::nullopt);
+    EXPECT_EQ(readBytes(later), mixed);
+    EXPECT_FALSE(exists(journal));
+}
+
+// Mounted again from another loop device, the page has another device number: its journal
+// is found all the same, by the file system's own id.
+TEST_F(JournalOnExt4, AJournalIsFoundAfterARemountOnAnotherDevice) {
+    leaveKilledWrite(path, oldBytes, longer, 9);
+    const dev_t before = fileStatus(path).st_dev;
+    disk.remountOnAnotherDevice();
+    ASSERT_TRUE(disk.mounted()) << disk.failure();
+    ASSERT_NE(fileStatus(path).st_dev, before);
+    EXPECT_TRUE(settleAt(disk.path() + "/b.htm"));
+    EXPECT_EQ(readBytes(path), longer);
+    EXPECT_EQ(folderNames(state.file("brisklet")), std::set<std::string>{});
+}
+
+// A run killed without $XDG_STATE_HOME left its journal under $HOME; the next run has
+// $XDG_STATE_HOME set (a login shell after a cron job) and completes the page all the same.
+TEST(StateFolders, AJournalIsFoundWhateverTheRunsEnvironment) {
+    const std::optional<std::string> home =
+        std::getenv("HOME") ? std::optional<std::string>(std::getenv("HOME")) : std::nullopt;
+    const TempFolder ownHome;
+    const TempFolder stateHome;
+    const TempFolder folder;
+    ::setenv("HOME", ownHome.path().c_str(), 1);
+    ::unsetenv("XDG_STATE_HOME");
+    const std::string path = folder.write("a.htm", oldBytes);
+    ::link(path.c_str(), folder.file("b.htm").c_str());
+    const std::string journal =
+        ownHome.file(".local/state/brisklet/" + leaveKilledWrite(path, oldBytes, longer, 9));
+    ASSERT_TRUE(exists(journal));
+    ::setenv("XDG_STATE_HOME", stateHome.path().c_str(), 1);
+    EXPECT_TRUE(settleAt(folder.file("b.htm")));
+    EXPECT_EQ(readBytes(path), longer);
+    EXPECT_FALSE(exists(journal));
+    ::unsetenv("XDG_STATE_HOME");
+    if (home)
+        ::setenv("HOME", home->c_str(), 1);
+}
+
+// The state folder is the user's alone: it, its base and every folder above are the user's
+// or root's, none writable by others but a sticky one above the base, and every link on the
+// way the user's or root's; otherwise nobody else could move it between the save that puts a
+// journal in it and the run that looks for it. A folder that fails is passed over.
+TEST(StateFolder, IsUsedOnlyWhereNobodyElseCanMoveIt) {
+    struct Place {
         const char* what;
-        void (*make)(const TempFolder& base);
+        const char* base; // $XDG_STATE_HOME below the test's folder, made 0700 down to it
+        void (*loosen)(const TempFolder& top);
+        bool used;
         bool needsRoot = false;
     };
-    const Loose loose[] = {
-        {"another user's",
-         [](const TempFolder& b) { ::chown(b.file("brisklet").c_str(), 65534, 65534); }, true},
-        {"writable by others",
-         [](const TempFolder& b) { ::chmod(b.file("brisklet").c_str(), 0777); }},
-        {"its base writable by others",
-         [](const TempFolder& b) { ::chmod(b.path().c_str(), 0777); }},
-        {"a link",
-         [](const TempFolder& b) {
-             ::rename(b.file("brisklet").c_str(), b.file("real").c_str());
-             ::symlink("real", b.file("brisklet").c_str());
-         }},
+    const Place places[] = {
+        {"private", "base", [](const TempFolder&) {}, true},
+        {"another user's", "base",
+         [](const TempFolder& t) { ::chown(t.file("base/brisklet").c_str(), 65534, 65534); }, false,
+         true},
+        {"writable by others", "base",
+         [](const TempFolder& t) { ::chmod(t.file("base/brisklet").c_str(), 0777); }, false},
+        {"writable by its group", "base",
+         [](const TempFolder& t) { ::chmod(t.file("base/brisklet").c_str(), 0770); }, false},
+        {"a link", "base",
+         [](const TempFolder& t) {
+             ::rename(t.file("base/brisklet").c_str(), t.file("base/real").c_str());
+             ::symlink("real", t.file("base/brisklet").c_str());
+         },
+         false},
+        {"its base writable by others", "base",
+         [](const TempFolder& t) { ::chmod(t.file("base").c_str(), 0777); }, false},
+        {"its base another user's", "base",
+         [](const TempFolder& t) {
+             ::chown(t.file("base").c_str(), 65534, 65534);
+             ::chmod(t.file("base").c_str(), 0755);
+         },
+         false, true},
+        {"under a sticky folder that all may write", "shared/base",
+         [](const TempFolder& t) { ::chmod(t.file("shared").c_str(), 01777); }, true},
+        {"under a folder that all may write", "shared/base",
+         [](const TempFolder& t) { ::chmod(t.file("shared").c_str(), 0777); }, false},
+        {"its base the user's own link", "link",
+         [](const TempFolder& t) { ::symlink("base", t.file("link").c_str()); }, true},
+        {"its base another user's link", "link",
+         [](const TempFolder& t) {
+             ::symlink("base", t.file("link").c_str());
+             ::lchown(t.file("link").c_str(), 65534, 65534);
+         },
+         false, true},
+        {"another user's link above its base", "link/base",
+         [](const TempFolder& t) {
+             ::rename(t.file("link").c_str(), t.file("real").c_str());
+             ::symlink("real", t.file("link").c_str());
+             ::lchown(t.file("link").c_str(), 65534, 65534);
+         },
+         false, true},
     };
-    for (const Loose& l : loose) {
-        SCOPED_TRACE(l.what);
-        if (l.needsRoot && ::geteuid() != 0)
-            continue; // only root gives a folder away
-        TempFolder other;
-        ::setenv("XDG_STATE_HOME", other.path().c_str(), 1);
-        ::mkdir(other.file("brisklet").c_str(), 0700);
-        l.make(other);
+    for (const Place& p : places) {
+        SCOPED_TRACE(p.what);
+        if (p.needsRoot && ::geteuid() != 0)
+            continue; // only root gives a folder or a link away
+        const TempFolder top;
+        const std::string base = top.file(p.base);
+        std::filesystem::create_directories(base + "/brisklet");
+        for (std::string folder = base + "/brisklet"; folder != top.path();
+             folder = folder.substr(0, folder.rfind('/')))
+            ::chmod(folder.c_str(), 0700);
+        const struct stat stateFolder = fileStatus(base + "/brisklet");
+        p.loosen(top);
+        ::setenv("XDG_STATE_HOME", base.c_str(), 1);
         const UniqueFd used = openStateFolder(StateFolder::Existing);
         struct stat usedStatus {};
-        if (used && ::fstat(used.get(), &usedStatus) == 0) {
-            EXPECT_NE(usedStatus.st_ino, fileStatus(other.file("brisklet")).st_ino);
-            EXPECT_NE(usedStatus.st_ino,
-                      ::stat(other.file("real").c_str(), &st) == 0 ? st.st_ino : 0);
-        }
-        ::chmod(other.path().c_str(), 0700);
+        const bool isIt = used && ::fstat(used.get(), &usedStatus) == 0 &&
+                          usedStatus.st_dev == stateFolder.st_dev &&
+                          usedStatus.st_ino == stateFolder.st_ino;
+        EXPECT_EQ(isIt, p.used);
+        const std::vector<UniqueFd> searched = openStateFolders();
+        EXPECT_EQ(std::any_of(searched.begin(), searched.end(),
+                              [&](const UniqueFd& fd) {
+                                  struct stat st {};
+                                  return ::fstat(fd.get(), &st) == 0 &&
+                                         st.st_ino == stateFolder.st_ino &&
+                                         st.st_dev == stateFolder.st_dev;
+                              }),
+                  p.used);
+        std::filesystem::permissions(top.path(), std::filesystem::perms::owner_all);
     }
     ::unsetenv("XDG_STATE_HOME");
 }

@@ -38,9 +38,10 @@ class InterruptedWrite : public testing::Test {
     // old ones (and cut there when truncated). Gives the journal's path.
     fs::path killDuringWrite(const std::string& newBytes, std::size_t written,
                              bool truncated = false) {
-        const FileIdentity identity = openPage(utf8Path(page), nullptr)->identity();
+        const OpenPage opened = openPage(utf8Path(page), nullptr);
+        const FileIdentity identity = opened->identity();
         JournalStore journals;
-        journals.begin(utf8Path(page), identity, oldBytes, newBytes).keep();
+        journals.begin(*opened, oldBytes, newBytes).keep();
         std::string left = newBytes.substr(0, written);
         if (!truncated && written < oldBytes.size())
             left += oldBytes.substr(written);
@@ -130,16 +131,48 @@ TEST_F(InterruptedWrite, ALookOnlyPassChangesNothing) {
     EXPECT_TRUE(fs::exists(journal));
 }
 
-// A save under way holds its journal open to nobody else.
-TEST_F(InterruptedWrite, AJournalInUseChangesNothing) {
+// A save under way holds its journal open to nobody else: the page is refused, in every
+// mode, and stays as it is.
+TEST_F(InterruptedWrite, AJournalInUseRefusesThePage) {
     const fs::path journal = killDuringWrite(longer, 9);
     const std::string mixed = readBytes(page);
     const HANDLE holder =
         CreateFileW(journal.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(holder, INVALID_HANDLE_VALUE);
-    EXPECT_EQ(settle(L"a.htm"), std::nullopt);
+    for (const Settling settling : {Settling::Complete, Settling::LookOnly}) {
+        try {
+            settle(L"a.htm", settling);
+            ADD_FAILURE() << "not refused";
+        } catch (const EFCreateError& error) {
+            EXPECT_EQ(error.cause(), cause::saveUnderWay);
+        }
+    }
     EXPECT_EQ(readBytes(page), mixed);
     CloseHandle(holder);
+    EXPECT_TRUE(fs::exists(journal));
+}
+
+// Two look-only runs share a leftover journal; a run that may write is refused beside one.
+TEST_F(InterruptedWrite, ALookOnlyRunSharesTheJournalWithLookOnlyRunsAlone) {
+    const fs::path journal = killDuringWrite(longer, 9);
+    const std::string mixed = readBytes(page);
+    const HANDLE checker = CreateFileW(journal.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                       OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(checker, INVALID_HANDLE_VALUE);
+    try {
+        settle(L"b.htm", Settling::LookOnly);
+        ADD_FAILURE() << "not reported";
+    } catch (const EFCreateError& error) {
+        EXPECT_EQ(error.cause(), cause::cutShort);
+    }
+    try {
+        settle(L"a.htm");
+        ADD_FAILURE() << "not refused";
+    } catch (const EFCreateError& error) {
+        EXPECT_EQ(error.cause(), cause::saveUnderWay);
+    }
+    CloseHandle(checker);
+    EXPECT_EQ(readBytes(page), mixed);
     EXPECT_TRUE(fs::exists(journal));
 }
 

@@ -144,8 +144,7 @@ TEST_F(PageSave, AWriteInPlaceCutShortIsCompletedByTheNextPass) {
         OpenPage opened = openPage(utf8Path(page), nullptr);
         readPage(*opened);
         JournalStore journals;
-        journals.begin(utf8Path(page), opened->identity(), oldBytes, newBytes)
-            .keep(); // left behind, as by a kill
+        journals.begin(*opened, oldBytes, newBytes).keep(); // left behind, as by a kill
     }
     writeBytes(page, newBytes.substr(0, 5) + oldBytes.substr(5));
     SaveBatch saves;

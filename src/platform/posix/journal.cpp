@@ -2,7 +2,9 @@
 
 #include "base/causes.h"
 #include "base/errors.h"
+#include "platform/posix/file_status.h"
 #include "platform/posix/folder_entries.h"
+#include "platform/posix/journaled_file.h"
 #include "platform/posix/read_to_end.h"
 #include "platform/posix/replacement.h"
 #include "platform/posix/state_folder.h"
@@ -12,6 +14,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <initializer_list>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -41,10 +44,8 @@ int createLocked(int folder, const std::string& name, UniqueFd& fd) {
     return EEXIST;
 }
 
-bool writeJournal(int fd, int folder, const JournalContent& header, std::string_view oldBytes,
+bool writeJournal(int fd, int folder, const std::string& start, std::string_view oldBytes,
                   std::string_view newBytes) {
-    const std::string start =
-        journalStart(header.volume, header.file, header.name, oldBytes, newBytes);
     off_t at = 0;
     for (const std::string_view part : {std::string_view(start), oldBytes, newBytes}) {
         if (!writeAll(fd, part, at))
@@ -74,59 +75,84 @@ void JournalStore::Journal::keep() {
     fd_.reset();
 }
 
-JournalStore::Journal JournalStore::begin(const std::string& path, const FileIdentity& file,
-                                          std::string_view oldBytes, std::string_view newBytes) {
+JournalStore::Journal JournalStore::begin(const PageFile& page, std::string_view oldBytes,
+                                          std::string_view newBytes) {
     UniqueFd folder = openStateFolder(StateFolder::Created);
     if (!folder)
-        throw EFCreateError(path, cause::noStateFolder);
-    const std::string journalFile = journalName(file.volume, file.file);
+        throw EFCreateError(page.path, cause::noStateFolder);
+    const JournaledFile file = journaledFileOf(page.file.get(), page.status, fileSystemOf(page));
+    const std::string journalFile = journalName(file.fileSystem, file.file);
     UniqueFd fd;
     if (const int failure = createLocked(folder.get(), journalFile, fd); failure == EEXIST)
-        throw EFCreateError(path, cause::saveUnderWay);
+        throw EFCreateError(page.path, cause::saveUnderWay);
     else if (failure != 0)
-        throw EWriteError(path, cause::ofItsJournal(causeText(failure)));
-    const JournalContent header{file.volume, file.file, path, {}, {}};
-    if (!writeJournal(fd.get(), folder.get(), header, oldBytes, newBytes)) {
+        throw EWriteError(page.path, cause::ofItsJournal(causeText(failure)));
+    if (!writeJournal(fd.get(), folder.get(), journalStart(file, page.path, oldBytes, newBytes),
+                      oldBytes, newBytes)) {
         const int failure = errno;
         ::unlinkat(folder.get(), journalFile.c_str(), 0);
-        throw EWriteError(path, causeText(failure));
+        throw EWriteError(page.path, causeText(failure));
     }
     return Journal(std::move(folder), journalFile, std::move(fd));
 }
 
-std::optional<JournalStore::LeftOver> JournalStore::leftOverOf(const FileIdentity& file) {
-    if (!listed_) {
-        listed_ = true;
-        folder_ = openStateFolder(StateFolder::Existing);
-        if (const FolderEntries entries =
-                folder_ ? openFolderEntries(folder_.get()) : FolderEntries(nullptr, ::closedir))
-            forEachEntry(entries.get(), [this](const dirent& entry) {
+void JournalStore::listJournals() {
+    listed_ = true;
+    folders_ = openStateFolders();
+    for (std::size_t i = 0; i < folders_.size(); ++i)
+        if (const FolderEntries entries = openFolderEntries(folders_[i].get()))
+            forEachEntry(entries.get(), [this, i](const dirent& entry) {
                 if (isJournalFileName(entry.d_name))
-                    names_.insert(entry.d_name);
+                    names_.emplace(entry.d_name, i);
             });
-    }
-    // Almost always none: the page costs no name of its own then.
+}
+
+std::uint64_t JournalStore::fileSystemOf(const PageFile& page) {
+    const auto [known, added] = fileSystems_.try_emplace(page.status.st_dev);
+    if (added)
+        known->second = fileSystemIdOf(page.file.get(), page.status);
+    return known->second;
+}
+
+std::optional<JournalStore::LeftOver> JournalStore::leftOverOf(const PageFile& page,
+                                                               Settling settling) {
+    if (!listed_)
+        listJournals();
+    // Almost always none: the page costs no look-up of its own then.
     if (names_.empty())
         return std::nullopt;
-    const std::string name = journalName(file.volume, file.file);
-    if (names_.count(name) == 0)
+    const JournaledFile now = journaledFileOf(page.file.get(), page.status, fileSystemOf(page));
+    // A journal of the first format is under the page's device number.
+    auto found = names_.find(journalName(now.fileSystem, now.file));
+    if (found == names_.end())
+        found = names_.find(journalName(page.status.st_dev, now.file));
+    if (found == names_.end())
         return std::nullopt;
-    UniqueFd fd(
-        ::openat(folder_.get(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    const auto [name, folder] = *found;
+    UniqueFd fd(::openat(folders_[folder].get(), name.c_str(),
+                         O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     struct stat st {};
-    if (!fd || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) ||
-        !lockAsOwnName(folder_.get(), fd.get(), name))
+    if (!fd || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    if (::flock(fd.get(), (settling == Settling::LookOnly ? LOCK_SH : LOCK_EX) | LOCK_NB) != 0)
+        throw EFCreateError(page.path, cause::saveUnderWay);
+    if (!isStillNamed(folders_[folder].get(), fd.get(), name))
         return std::nullopt;
     std::optional<JournalContent> content = readJournal(fd.get());
-    LeftOver journal{name, std::move(fd), std::move(content)};
-    if (journal.content &&
-        (journal.content->volume != file.volume || journal.content->file != file.file))
+    LeftOver journal{folder, name, std::move(fd), std::move(content), now, fileTime(st.st_mtim)};
+    if (journal.content && journal.content->firstFormat &&
+        (journal.content->page.fileSystem != page.status.st_dev ||
+         journal.content->page.file != page.status.st_ino))
         journal.content.reset();
     return journal;
 }
 
 void JournalStore::remove(LeftOver& journal) {
-    ::unlinkat(folder_.get(), journal.name.c_str(), 0);
-    names_.erase(journal.name);
+    ::unlinkat(folders_[journal.folder].get(), journal.name.c_str(), 0);
+    for (auto [at, end] = names_.equal_range(journal.name); at != end; ++at)
+        if (at->second == journal.folder) {
+            names_.erase(at);
+            break;
+        }
     journal.fd.reset();
 }

@@ -1,19 +1,24 @@
 #pragma once
 
-#include "platform/file_identity.h"
+#include "platform/page_file.h"
+#include "platform/posix/page_file.h"
 #include "platform/posix/unique_fd.h"
 #include "platform/shared/journal_format.h"
 
+#include <cstdint>
+#include <map>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
+#include <sys/types.h>
+#include <vector>
 
-// The journals of writes in place, in the running user's state folder (see state_folder.h)
-// and nowhere else: a journal is the page's old and new bytes and which file they belong
-// to, flushed to disk before the page is touched, under a name made of the file's volume
-// and number, so that a later run finds it whatever name it reaches the page by. While its
-// write runs, a journal is locked; one that nobody holds was left by a killed run.
+// The journals of writes in place, in the running user's state folders (see
+// state_folder.h) and nowhere else: a journal is the page's old and new bytes and which
+// file they belong to, flushed to disk before the page is touched, under a name made of the
+// file's file system and number, so that a later run finds it whatever name it reaches the
+// page by, and after a remount. While its write runs, a journal is locked; one that nobody
+// holds was left by a killed run.
 class JournalStore {
   public:
     // The journal of a write in place under way; it removes itself unless kept.
@@ -34,28 +39,38 @@ class JournalStore {
     };
 
     // A journal that a killed run left, taken by this run: content is empty when the kill
-    // came before the journal was whole (its page was then never touched).
+    // came before the journal was whole (its page was then never touched) or when it is a
+    // journal of the first format of another file. page is the page as it stands now, made
+    // when the journal was last written.
     struct LeftOver {
+        std::size_t folder = 0; // which of the state folders holds it
         std::string name;
         UniqueFd fd;
         std::optional<JournalContent> content;
+        JournaledFile page;
+        FileTime made;
     };
 
-    // Writes and flushes the journal of a write in place of the page (path names it in
-    // messages). A disk too full for it fails here, before the page is touched.
+    // Writes and flushes the journal of a write in place of the page. A disk too full for it
+    // fails here, before the page is touched.
     // Throws EFCreateError when the user has no private state folder or another save of the
     // page is under way, EWriteError when the journal cannot be written.
-    Journal begin(const std::string& path, const FileIdentity& file, std::string_view oldBytes,
-                  std::string_view newBytes);
+    Journal begin(const PageFile& page, std::string_view oldBytes, std::string_view newBytes);
 
-    // The journal that a killed run left for the file, when there is one that nobody holds.
-    // The state folder is read once per run, not once per page.
-    std::optional<LeftOver> leftOverOf(const FileIdentity& file);
+    // The journal that a killed run left for the page, when there is one. It is held while
+    // it is taken: shared by a run that only looks, so that two checks never refuse each
+    // other, exclusively by one that may write. The state folders are read once per run,
+    // not once per page. Throws EFCreateError when another run holds the journal.
+    std::optional<LeftOver> leftOverOf(const PageFile& page, Settling settling);
 
     void remove(LeftOver& journal);
 
   private:
+    void listJournals();
+    std::uint64_t fileSystemOf(const PageFile& page);
+
     bool listed_ = false;
-    UniqueFd folder_;
-    std::set<std::string> names_;
+    std::vector<UniqueFd> folders_;
+    std::multimap<std::string, std::size_t> names_; // the journals, by the folders they are in
+    std::map<dev_t, std::uint64_t> fileSystems_;    // each device's id that a remount keeps
 };

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <climits>
 #include <fcntl.h>
+#include <optional>
 #include <unistd.h>
 
 namespace {
@@ -40,13 +41,22 @@ std::string linkTarget(int link) {
 
 class Walk {
   public:
+    Walk() = default;
+    explicit Walk(Trust trust) : trust_(trust) {}
     Reached from(int at, const std::string& path);
 
   private:
     Reached follow(Reached link);
+    void pass(const struct stat& folder) const;
 
     int linksLeft_ = maxLinks;
+    std::optional<Trust> trust_;
 };
+
+void Walk::pass(const struct stat& folder) const {
+    if (trust_ && !trust_->folder(folder))
+        throw WalkError(EPERM);
+}
 
 Reached Walk::from(int at, const std::string& path) {
     Reached here;
@@ -61,6 +71,7 @@ Reached Walk::from(int at, const std::string& path) {
         start = end + 1;
         if (step.empty())
             continue;
+        pass(here.status);
         // A step below a file fails here with ENOTDIR, as the system says.
         UniqueFd held = holdAt(here.object.get(), step.c_str());
         const struct stat status = statusOf(held.get());
@@ -69,16 +80,20 @@ Reached Walk::from(int at, const std::string& path) {
     }
     if (path.ends_with('/') && !S_ISDIR(here.status.st_mode))
         throw WalkError(ENOTDIR);
+    pass(here.status);
     return here;
 }
 
 // A link's target is walked from the folder that holds the link (or from the root), and
-// what it finally reaches must belong to the link's owner.
+// what it finally reaches must belong to the link's owner; on a trusted walk the link must
+// be trusted itself, whatever it leads to.
 Reached Walk::follow(Reached link) {
     if (--linksLeft_ < 0)
         throw WalkError(ELOOP);
+    if (trust_ && !trust_->link(link.status))
+        throw WalkError(EPERM);
     Reached target = from(link.folder.get(), linkTarget(link.object.get()));
-    if (target.status.st_uid != link.status.st_uid)
+    if (!trust_ && target.status.st_uid != link.status.st_uid)
         throw WalkError(0, S_ISDIR(target.status.st_mode) ? cause::foreignFolderLink
                                                           : cause::foreignFileLink);
     return target;
@@ -94,4 +109,10 @@ Reached walkPath(int at, const std::string& path) {
     if (path.empty())
         throw WalkError(ENOENT);
     return Walk().from(at, path);
+}
+
+Reached walkTrustedPath(const std::string& path, Trust trust) {
+    if (!path.starts_with('/'))
+        throw WalkError(ENOENT);
+    return Walk(trust).from(AT_FDCWD, path);
 }

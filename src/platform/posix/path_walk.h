@@ -37,3 +37,15 @@ struct Reached {
 // file of another user with a link of their own. A device or a pipe is reached, never
 // opened. Throws WalkError.
 Reached walkPath(int at, const std::string& path);
+
+// Whom a walk to a user's own folder trusts: the folders it passes through, and the links
+// it follows, taken by their status alone.
+struct Trust {
+    bool (*folder)(const struct stat& folder);
+    bool (*link)(const struct stat& link);
+};
+
+// Walks an absolute path to a folder of the user's own: every folder on the way, from the
+// root down to the last, and every link met must be trusted, so that nobody else can change
+// where the path leads. Throws WalkError (EPERM for a folder or link not trusted).
+Reached walkTrustedPath(const std::string& path, Trust trust);

@@ -8,12 +8,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-bool lockAsOwnName(int folder, int fd, const std::string& name) {
+bool isStillNamed(int folder, int fd, const std::string& name) {
     struct stat own {};
     struct stat named {};
-    return ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &own) == 0 &&
+    return ::fstat(fd, &own) == 0 &&
            ::fstatat(folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
            own.st_dev == named.st_dev && own.st_ino == named.st_ino;
+}
+
+bool lockAsOwnName(int folder, int fd, const std::string& name) {
+    return ::flock(fd, LOCK_EX | LOCK_NB) == 0 && isStillNamed(folder, fd, name);
 }
 
 int createTemporaryFile(int folder, TemporaryFile& temporary) {

@@ -14,9 +14,12 @@ struct TemporaryFile {
     std::string name;
 };
 
+// Whether the name in folder still leads to the open file: a clean-up that got a hidden
+// file's lock in first, between its creation and its maker's lock, may have removed it.
+bool isStillNamed(int folder, int fd, const std::string& name);
+
 // Takes the exclusive lock of a hidden file of a save's and checks that its name in folder
-// still leads to it: a clean-up that got the lock in first, between a file's creation and
-// its maker's lock, may have removed the name.
+// still leads to it.
 bool lockAsOwnName(int folder, int fd, const std::string& name);
 
 // Creates a temporary file in the folder (a descriptor). Gives 0 or the errno of the failure.

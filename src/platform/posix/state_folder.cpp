@@ -1,5 +1,7 @@
 #include "platform/posix/state_folder.h"
 
+#include "platform/posix/path_walk.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
@@ -7,7 +9,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
+#include <utility>
 
 namespace {
 
@@ -16,11 +18,16 @@ struct Place {
     std::vector<std::string> below; // the steps from it down to the state folder
 };
 
-std::vector<Place> places() {
+// The places in the order they take new journals; $HOME's only where $XDG_STATE_HOME is
+// unset, unless every place is asked for.
+std::vector<Place> places(bool every) {
     std::vector<Place> found;
-    if (const char* state = std::getenv("XDG_STATE_HOME"); state != nullptr && *state == '/')
+    const char* state = std::getenv("XDG_STATE_HOME");
+    const bool stateSet = state != nullptr && *state == '/';
+    if (stateSet)
         found.push_back({state, {"brisklet"}});
-    else if (const char* home = std::getenv("HOME"); home != nullptr && *home == '/')
+    if (const char* home = std::getenv("HOME");
+        (!stateSet || every) && home != nullptr && *home == '/')
         found.push_back({home, {".local", "state", "brisklet"}});
     if (const passwd* user = ::getpwuid(::geteuid());
         user != nullptr && user->pw_dir != nullptr && *user->pw_dir == '/')
@@ -28,10 +35,14 @@ std::vector<Place> places() {
     return found;
 }
 
+bool isUsersOrRoots(const struct stat& st) {
+    return st.st_uid == ::geteuid() || st.st_uid == 0;
+}
+
 // Nobody else can rename, replace or fill a folder of the user's or root's that only its
 // owner may write (or where the sticky bit keeps others' hands off the user's names).
 bool isSafeOnTheWay(const struct stat& st) {
-    return S_ISDIR(st.st_mode) && (st.st_uid == ::geteuid() || st.st_uid == 0) &&
+    return S_ISDIR(st.st_mode) && isUsersOrRoots(st) &&
            ((st.st_mode & (S_IWGRP | S_IWOTH)) == 0 || (st.st_mode & S_ISVTX) != 0);
 }
 
@@ -40,9 +51,8 @@ bool isPrivate(const struct stat& st) {
            (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
-UniqueFd openChecked(int at, const char* name, bool last, bool followLink = false) {
-    UniqueFd fd(
-        ::openat(at, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC | (followLink ? 0 : O_NOFOLLOW)));
+UniqueFd openChecked(int at, const char* name, bool last) {
+    UniqueFd fd(::openat(at, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     struct stat st {};
     if (!fd || ::fstat(fd.get(), &st) != 0)
         return UniqueFd();
@@ -53,10 +63,17 @@ UniqueFd openChecked(int at, const char* name, bool last, bool followLink = fals
     return fd;
 }
 
-// The base is taken as it is (links and all: it is the user's word for their home), then
-// every step below it is checked, made when missing and asked for.
+// The base is walked from the root, every folder and link on the way checked (a link of
+// the user's or root's is followed: a home may well be one); every step below it is
+// checked as well, made when missing and asked for.
 UniqueFd openPlace(const Place& place, StateFolder mode) {
-    UniqueFd folder = openChecked(AT_FDCWD, place.base.c_str(), false, true);
+    UniqueFd folder;
+    try {
+        folder = walkTrustedPath(place.base, {isSafeOnTheWay, isUsersOrRoots}).object;
+    } catch (const WalkError& error) {
+        errno = error.error() != 0 ? error.error() : EPERM;
+        return UniqueFd();
+    }
     for (std::size_t i = 0; folder && i < place.below.size(); ++i) {
         const char* step = place.below[i].c_str();
         if (mode == StateFolder::Created && ::mkdirat(folder.get(), step, 0700) != 0 &&
@@ -67,12 +84,32 @@ UniqueFd openPlace(const Place& place, StateFolder mode) {
     return folder;
 }
 
+bool isSameFolder(int a, int b) {
+    struct stat first {};
+    struct stat second {};
+    return ::fstat(a, &first) == 0 && ::fstat(b, &second) == 0 && first.st_dev == second.st_dev &&
+           first.st_ino == second.st_ino;
+}
+
 } // namespace
 
 UniqueFd openStateFolder(StateFolder mode) {
     errno = ENOENT;
-    for (const Place& place : places())
+    for (const Place& place : places(false))
         if (UniqueFd folder = openPlace(place, mode))
             return folder;
     return UniqueFd();
+}
+
+std::vector<UniqueFd> openStateFolders() {
+    std::vector<UniqueFd> folders;
+    for (const Place& place : places(true)) {
+        UniqueFd folder = openPlace(place, StateFolder::Existing);
+        bool seen = !folder;
+        for (const UniqueFd& other : folders)
+            seen = seen || isSameFolder(folder.get(), other.get());
+        if (!seen)
+            folders.push_back(std::move(folder));
+    }
+    return folders;
 }

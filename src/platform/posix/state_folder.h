@@ -2,15 +2,24 @@
 
 #include "platform/posix/unique_fd.h"
 
-// The running user's own folder for what a run leaves to the next one: the journals of
-// writes in place. It is $XDG_STATE_HOME/brisklet (by default ~/.local/state/brisklet),
-// used only when it and the folders it lies in are the user's (or root's), none is a link
-// or writable by others, as ssh judges ~/.ssh; otherwise the same folder under the home of
-// the user's passwd entry. A user who runs with another user's environment (su without
-// "-") never writes into that user's folders.
+#include <vector>
+
+// The running user's own folders for what a run leaves to the next one: the journals of
+// writes in place. One is $XDG_STATE_HOME/brisklet (by default ~/.local/state/brisklet),
+// the other the same folder under the home of the user's passwd entry. A folder is used
+// only when it, its base and every folder above from the root are the user's (or root's),
+// none writable by others (unless sticky, as /tmp, above the base) and every link on the
+// way the user's or root's, as ssh judges ~/.ssh: so a user who runs with another user's
+// environment (su without "-") never writes into that user's folders, and nobody else can
+// move a folder that a journal was put in.
 enum class StateFolder { Existing, Created };
 
-// Opens the state folder (for reading its entries and making files in it), made private to
-// the user first when asked and missing. Invalid, with errno set, when there is none that
-// may be used.
+// Opens the state folder that takes new journals (for reading its entries and making files
+// in it), made private to the user first when asked and missing: $XDG_STATE_HOME's, else
+// (unset) $HOME's, else the passwd home's. Invalid, with errno set, when none may be used.
 UniqueFd openStateFolder(StateFolder mode);
+
+// Opens every existing state folder that the user's runs may have put journals in, in
+// whatever environment they ran: $XDG_STATE_HOME's, $HOME's and the passwd home's, each
+// folder once.
+std::vector<UniqueFd> openStateFolders();

@@ -18,24 +18,32 @@ void completeWrite(PageFile& page, const std::string& newBytes) {
 } // namespace
 
 // A completion only ever helps: the journal's new bytes go over the page only when the page
-// holds exactly what the write cut short left; a page that holds its old bytes (the kill
-// came first, or someone put them back) is the pass's own to optimize.
+// is the very file the journal was made for and holds exactly a state that the write cut
+// short leaves; a page that holds its old bytes (the kill came first, or someone put them
+// back) is the pass's own to optimize. A journal of another file under the page's key (its
+// own page is gone, another file took its number) is no help to anyone.
 std::optional<std::size_t> settleInterruptedWrite(PageFile& page, SaveBatch& saves,
                                                   Settling settling) {
     JournalStore& journals = saves.state().journals();
-    std::optional<JournalStore::LeftOver> journal = journals.leftOverOf(page.identity());
+    std::optional<JournalStore::LeftOver> journal = journals.leftOverOf(page, settling);
     if (!journal)
         return std::nullopt;
     const bool mayWrite = settling == Settling::Complete;
-    const std::string now = journal->content ? rereadPage(page) : std::string();
-    if (!journal->content || now == journal->content->oldBytes ||
-        now == journal->content->newBytes) {
+    const std::optional<JournalContent>& content = journal->content;
+    if (!content || (!content->firstFormat &&
+                     (!content->page.isSameFile(journal->page) ||
+                      stillHoldsOldBytes(content->page, journal->page, journal->made)))) {
         if (mayWrite)
             journals.remove(*journal);
         return std::nullopt;
     }
-    const JournalContent& content = *journal->content;
-    if (!isPartlyWritten(now, content.oldBytes, content.newBytes)) {
+    const std::string now = rereadPage(page);
+    if (now == content->oldBytes || now == content->newBytes) {
+        if (mayWrite)
+            journals.remove(*journal);
+        return std::nullopt;
+    }
+    if (!isCutShortWrite(now, content->oldBytes, content->newBytes)) {
         if (!mayWrite)
             return std::nullopt;
         journals.remove(*journal);
@@ -43,7 +51,7 @@ std::optional<std::size_t> settleInterruptedWrite(PageFile& page, SaveBatch& sav
     }
     if (!mayWrite)
         throw EFCreateError(page.path, cause::cutShort);
-    completeWrite(page, content.newBytes);
+    completeWrite(page, content->newBytes);
     journals.remove(*journal);
     return now.size();
 }

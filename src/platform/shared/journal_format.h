@@ -1,18 +1,41 @@
 #pragma once
 
+#include "platform/file_identity.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
-// A journal of a write in place as it lies on the disk: which file it belongs to (its volume
-// and its number there), the path it was saved by (for a person who finds the journal),
-// its old and its new bytes, and a checksum that tells a whole journal from one cut short
-// by a kill or a crash. A journal is only ever read on the machine that wrote it, so its
-// numbers are in that machine's order.
-struct JournalContent {
-    std::uint64_t volume = 0;
+// The file a journal was made for, as the journal records it: which file it is (its file
+// system by an id that survives a remount, its number there, and what tells a later file
+// under the same number from it: the inode's generation and its birth time, each zero where
+// the file system gives none), and how it stood when the journal was made.
+struct JournaledFile {
+    std::uint64_t fileSystem = 0;
     std::uint64_t file = 0;
+    std::uint64_t generation = 0;
+    FileTime born;
+    std::int64_t size = 0;
+    FileTime modified;
+    FileTime changed;
+
+    bool isSameFile(const JournaledFile& other) const {
+        return fileSystem == other.fileSystem && file == other.file &&
+               generation == other.generation && born == other.born;
+    }
+};
+
+// A journal of a write in place as it lies on the disk: the file it belongs to, the path it
+// was saved by (for a person who finds the journal), its old and its new bytes, and a
+// checksum that tells a whole journal from one cut short by a kill or a crash. A journal is
+// only ever read on the machine that wrote it, so its numbers are in that machine's order.
+// A journal of the first format records only the file's device and number (firstFormat):
+// its page is recognised by those alone, so it is only ever used through the exact states
+// of a cut-short write.
+struct JournalContent {
+    JournaledFile page;
+    bool firstFormat = false;
     std::string name;
     std::string oldBytes;
     std::string newBytes;
@@ -20,12 +43,23 @@ struct JournalContent {
 
 // What a journal starts with: its fixed header and the name. The old and then the new bytes
 // follow as they are, so that the page's bytes need no copy of their own.
-std::string journalStart(std::uint64_t volume, std::uint64_t file, std::string_view name,
+std::string journalStart(const JournaledFile& page, std::string_view name,
                          std::string_view oldBytes, std::string_view newBytes);
 
 // The content of a whole journal; nothing for one cut short, torn, or not a journal.
 std::optional<JournalContent> readJournalContent(std::string_view bytes);
 
-// Whether the page holds what a write of newBytes over oldBytes, cut short anywhere, leaves:
-// every byte is the old or the new one at its place, the size between the two.
-bool isPartlyWritten(std::string_view page, std::string_view oldBytes, std::string_view newBytes);
+// Whether the page holds exactly a state that the write of newBytes over oldBytes leaves
+// when cut short: it is written from its start, then cut to its new size (the room reserved
+// before does not change the size). So the page is the first k new bytes over the old ones
+// at the old size, or the first k new bytes alone when they reach past the old end, or the
+// new bytes whole. Any other page was written by someone else since.
+bool isCutShortWrite(std::string_view page, std::string_view oldBytes, std::string_view newBytes);
+
+// Whether a page that stands as now still holds the old bytes its journal was made with,
+// known without reading it: its size, modification and change times are those recorded.
+// Taken as such only when the journal was written well after that last change (journalMade,
+// by the same clock), as a write in the same tick of a coarse clock, or within one step of a
+// file system that keeps its times to the second, would leave them all as they were.
+bool stillHoldsOldBytes(const JournaledFile& recorded, const JournaledFile& now,
+                        FileTime journalMade);

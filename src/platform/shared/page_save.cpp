@@ -23,7 +23,7 @@ void writeInPlace(PageFile& page, std::string_view bytes, JournalStore& journals
     if (!isUnchangedSinceRead(page))
         throw EFCreateError(page.path, cause::changedMeanwhile);
     const std::string oldBytes = oldContent(page);
-    JournalStore::Journal journal = journals.begin(page.path, page.identity(), oldBytes, bytes);
+    JournalStore::Journal journal = journals.begin(page, oldBytes, bytes);
     PageWriter writer = openForWriting(page);
     if (const std::string noRoom = reserveRoom(writer, bytes.size(), oldBytes.size());
         !noRoom.empty())

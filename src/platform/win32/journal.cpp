@@ -28,9 +28,18 @@ std::optional<JournalContent> readJournal(HANDLE file, const FileStatus& status)
     }
 }
 
-bool writeJournal(HANDLE file, const FileIdentity& page, const std::string& path,
-                  std::string_view oldBytes, std::string_view newBytes) {
-    const std::string start = journalStart(page.volume, page.file, path, oldBytes, newBytes);
+// The page as a journal records it: its creation time tells a later file under the same
+// number from it.
+JournaledFile journaledFileOf(const FileStatus& status) {
+    const FileIdentity& identity = status.identity;
+    return {identity.volume,   identity.file,   0, status.created, identity.size,
+            identity.modified, identity.changed};
+}
+
+bool writeJournal(HANDLE file, const PageFile& page, std::string_view oldBytes,
+                  std::string_view newBytes) {
+    const std::string start =
+        journalStart(journaledFileOf(page.status), page.path, oldBytes, newBytes);
     for (const std::string_view part : {std::string_view(start), oldBytes, newBytes})
         if (!writeAll(file, part))
             return false;
@@ -55,11 +64,13 @@ void JournalStore::Journal::keep() {
     file_.reset();
 }
 
-JournalStore::Journal JournalStore::begin(const std::string& path, const FileIdentity& file,
-                                          std::string_view oldBytes, std::string_view newBytes) {
+JournalStore::Journal JournalStore::begin(const PageFile& page, std::string_view oldBytes,
+                                          std::string_view newBytes) {
+    const std::string& path = page.path;
     const OpenFolder folder = openStateFolder(StateFolder::Created);
     if (!folder)
         throw EFCreateError(path, cause::noStateFolder);
+    const FileIdentity& file = page.status.identity;
     const std::wstring name = folder->longForm + toUtf16(journalName(file.volume, file.file));
     UniqueHandle journal(CreateFileW(name.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
                                      FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -69,7 +80,7 @@ JournalStore::Journal JournalStore::begin(const std::string& path, const FileIde
             throw EFCreateError(path, cause::saveUnderWay);
         throw EWriteError(path, cause::ofItsJournal(win32CauseText(failure)));
     }
-    if (!writeJournal(journal.get(), file, path, oldBytes, newBytes)) {
+    if (!writeJournal(journal.get(), page, oldBytes, newBytes)) {
         const DWORD failure = GetLastError();
         deleteOnClose(journal.get());
         throw EWriteError(path, win32CauseText(failure));
@@ -77,7 +88,8 @@ JournalStore::Journal JournalStore::begin(const std::string& path, const FileIde
     return Journal(std::move(journal));
 }
 
-std::optional<JournalStore::LeftOver> JournalStore::leftOverOf(const FileIdentity& file) {
+std::optional<JournalStore::LeftOver> JournalStore::leftOverOf(const PageFile& page,
+                                                               Settling settling) {
     if (!listed_) {
         listed_ = true;
         folder_ = openStateFolder(StateFolder::Existing);
@@ -86,20 +98,28 @@ std::optional<JournalStore::LeftOver> JournalStore::leftOverOf(const FileIdentit
                 if (isJournalFileName(name))
                     names_.insert(std::move(name));
     }
+    const FileIdentity& file = page.status.identity;
     const std::string name = journalName(file.volume, file.file);
     if (names_.count(name) == 0)
         return std::nullopt;
-    // Shared with nobody: a save under way holds its journal so.
+    // A save under way holds its journal shared with nobody; a look-only run shares it with
+    // other readers only, and a run that may write with nobody.
+    const bool onlyLooks = settling == Settling::LookOnly;
     UniqueHandle journal(CreateFileW((folder_->longForm + toUtf16(name)).c_str(),
-                                     GENERIC_READ | DELETE, 0, nullptr, OPEN_EXISTING,
+                                     onlyLooks ? GENERIC_READ : GENERIC_READ | DELETE,
+                                     onlyLooks ? FILE_SHARE_READ : 0, nullptr, OPEN_EXISTING,
                                      FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    if (!journal && GetLastError() == ERROR_SHARING_VIOLATION)
+        throw EFCreateError(page.path, cause::saveUnderWay);
     const std::optional<FileStatus> status = journal ? statusOf(journal.get()) : std::nullopt;
     if (!status || !isPlainFile(*status))
         return std::nullopt;
     std::optional<JournalContent> content = readJournal(journal.get(), *status);
-    if (content && (content->volume != file.volume || content->file != file.file))
+    if (content && content->firstFormat &&
+        (content->page.fileSystem != file.volume || content->page.file != file.file))
         content.reset();
-    return LeftOver{name, std::move(journal), std::move(content)};
+    return LeftOver{name, std::move(journal), std::move(content), journaledFileOf(page.status),
+                    status->identity.modified};
 }
 
 void JournalStore::remove(LeftOver& journal) {

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "support/temp_folder.h"
+
+#include <string>
+
+// A small ext4 file system in an image file, mounted on a loop device (root only: mounted()
+// says whether it worked, failure() why not). It keeps what ext4 keeps of a file: its
+// generation, its birth time, times to the nanosecond.
+class LoopFileSystem {
+  public:
+    LoopFileSystem();
+    ~LoopFileSystem();
+    LoopFileSystem(const LoopFileSystem&) = delete;
+    LoopFileSystem& operator=(const LoopFileSystem&) = delete;
+
+    bool mounted() const { return !device_.empty(); }
+    const std::string& failure() const { return failure_; }
+    const std::string& path() const { return mountPoint_; }
+
+    // Unmounts it and mounts it again at the same place from another loop device, as after
+    // a reboot: the same file system under another device number.
+    void remountOnAnotherDevice();
+
+  private:
+    bool attachAndMount(const std::string& device);
+    void unmountAndDetach();
+
+    TempFolder folder_;
+    std::string image_ = folder_.file("image");
+    std::string mountPoint_ = folder_.file("mounted");
+    std::string device_;
+    std::string failure_;
+};
