@@ -5,10 +5,12 @@
 // journal of its write is in the user's state folder, and the next run that meets the
 // page, by its other name too, completes it.
 
+#include "base/causes.h"
 #include "optimizer/optimize.h"
 #include "platform/posix/journaled_file.h"
 #include "platform/posix/unique_fd.h"
 #include "platform/shared/leftover_names.h"
+#include "support/cli_environment.h"
 #include "support/cli_tool.h"
 #include "support/escaped.h"
 #include "support/temp_folder.h"
@@ -286,5 +288,32 @@ INSTANTIATE_TEST_SUITE_P(
                     CrashCase{"ManyHardLinkedFiles", 100, 1000, 12000, 20, true},
                     CrashCase{"OneLargeHardLinkedFile", 1, 24 << 20, 24 << 20, 30, true, true}),
     [](const testing::TestParamInfo<CrashCase>& test) { return test.param.name; });
+
+// Killed before the page's first write (at the flush of its journal's folder), a save left
+// its journal and the old page; the author then cut the page's last line in place. The next
+// run leaves the cut as it is and reports the page: completing the old save would put the
+// line back.
+TEST(KilledWriteInPlace, AnEditMadeSinceStaysAndIsReported) {
+    if (!haveStrace())
+        GTEST_SKIP() << "strace is missing: scripts/install-deps installs it";
+    const TempFolder state;
+    const TempFolder folder;
+    const std::string page = "<p>a</p>   <!-- a comment that the run removes -->\n<p>last</p>\n";
+    const std::string cut = page.substr(0, page.find("<p>last"));
+    const std::string path = folder.write("a.htm", page);
+    ASSERT_EQ(::link(path.c_str(), folder.file("b.htm").c_str()), 0);
+    const Environment environment = {{"XDG_STATE_HOME", state.path()}};
+    const ProcessResult killed = runCliToolKilledAt("fsync", 1, environment, {"-q", path});
+    ASSERT_EQ(killed.signal, SIGKILL) << killed.err;
+    ASSERT_EQ(readBytes(path), page);
+    ASSERT_EQ(hiddenFolderNames(state.file("brisklet")).size(), 1u);
+
+    writeBytes(folder.file("b.htm"), cut);
+    const ProcessResult next = runCliToolIn(environment, {"-q", path});
+    EXPECT_EQ(next.exitCode, 1);
+    EXPECT_NE(next.err.find(cause::writtenAfterKill), std::string::npos) << next.err;
+    EXPECT_EQ(readBytes(path), cut);
+    EXPECT_EQ(hiddenFolderNames(state.file("brisklet")), std::set<std::string>{});
+}
 
 } // namespace
