@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -346,6 +347,68 @@ TEST_F(InterruptedWrite, AWriteInPlaceBesideALiveOneIsRefused) {
     }
     ::close(holder);
     EXPECT_EQ(readBytes(path), oldBytes);
+}
+
+// A journal as the first format wrote it, before journals recorded more of their page than
+// its device and number: its header, the name, the old and the new bytes.
+std::string firstFormatJournal(const struct stat& page, const std::string& name,
+                               const std::string& before, const std::string& after) {
+    std::uint64_t hash = 0xcbf29ce484222325u;
+    const auto mix = [&hash](std::uint64_t word) { hash = (hash ^ word) * 0x100000001b3u; };
+    const std::uint64_t fields[] = {page.st_dev, page.st_ino, name.size(), before.size(),
+                                    after.size()};
+    for (const std::uint64_t field : fields)
+        mix(field);
+    for (std::string_view part :
+         {std::string_view(name), std::string_view(before), std::string_view(after)}) {
+        std::uint64_t word = 0;
+        for (; part.size() >= 8; part.remove_prefix(8)) {
+            std::memcpy(&word, part.data(), 8);
+            mix(word);
+        }
+        for (const char byte : part)
+            mix(static_cast<unsigned char>(byte));
+        mix(0xff);
+    }
+    std::string journal = "BRISKLET-JNL-01\n";
+    for (const std::uint64_t word : {fields[0], fields[1], fields[2], fields[3], fields[4], hash})
+        journal.append(reinterpret_cast<const char*>(&word), sizeof word);
+    return journal + name + before + after;
+}
+
+// A journal of the first format, left by a run before an upgrade, knows its page by device
+// and number alone: it completes the page only from an exact state of a cut-short write, and
+// leaves any other page as it is, reported.
+TEST_F(InterruptedWrite, AJournalOfTheFirstFormatCompletesOnlyACutShortWrite) {
+    struct Case {
+        const char* what;
+        std::string page;
+        std::string after;
+        bool reported;
+    };
+    const Case cases[] = {
+        {"cut short", longer.substr(0, 9) + oldBytes.substr(9), longer, false},
+        {"edited since: two bytes appended", oldBytes + longer.substr(oldBytes.size(), 2),
+         oldBytes + longer.substr(oldBytes.size(), 2), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeBytes(path, c.page);
+        const struct stat page = fileStatus(path);
+        ::mkdir(state.file("brisklet").c_str(), 0700);
+        const std::string journal = state.file("brisklet/" + journalName(page.st_dev, page.st_ino));
+        writeBytes(journal, firstFormatJournal(page, path, oldBytes, longer));
+        bool reported = false;
+        try {
+            EXPECT_EQ(settle("b.htm"), c.reported ? std::nullopt : std::optional(c.page.size()));
+        } catch (const EFCreateError& error) {
+            EXPECT_EQ(error.cause(), cause::writtenAfterKill);
+            reported = true;
+        }
+        EXPECT_EQ(reported, c.reported);
+        EXPECT_EQ(readBytes(path), c.after);
+        EXPECT_FALSE(exists(journal));
+    }
 }
 
 // A page on a real ext4 file system, which gives each file a generation and a birth time
