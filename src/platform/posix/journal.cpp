@@ -121,11 +121,11 @@ std::optional<JournalStore::LeftOver> JournalStore::leftOverOf(const PageFile& p
     // Almost always none: the page costs no look-up of its own then.
     if (names_.empty())
         return std::nullopt;
-    const JournaledFile now = journaledFileOf(page.file.get(), page.status, fileSystemOf(page));
+    const std::uint64_t fileSystem = fileSystemOf(page);
     // A journal of the first format is under the page's device number.
-    auto found = names_.find(journalName(now.fileSystem, now.file));
+    auto found = names_.find(journalName(fileSystem, page.status.st_ino));
     if (found == names_.end())
-        found = names_.find(journalName(page.status.st_dev, now.file));
+        found = names_.find(journalName(page.status.st_dev, page.status.st_ino));
     if (found == names_.end())
         return std::nullopt;
     const auto [name, folder] = *found;
@@ -139,7 +139,12 @@ std::optional<JournalStore::LeftOver> JournalStore::leftOverOf(const PageFile& p
     if (!isStillNamed(folders_[folder].get(), fd.get(), name))
         return std::nullopt;
     std::optional<JournalContent> content = readJournal(fd.get());
-    LeftOver journal{folder, name, std::move(fd), std::move(content), now, fileTime(st.st_mtim)};
+    LeftOver journal{folder,
+                     name,
+                     std::move(fd),
+                     std::move(content),
+                     journaledFileOf(page.file.get(), page.status, fileSystem),
+                     fileTime(st.st_mtim)};
     if (journal.content && journal.content->firstFormat &&
         (journal.content->page.fileSystem != page.status.st_dev ||
          journal.content->page.file != page.status.st_ino))
