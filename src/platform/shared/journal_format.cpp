@@ -32,7 +32,10 @@ struct Header {
     std::uint64_t fileSystem;
     std::uint64_t file;
     std::uint64_t generation;
-    std::int64_t times[8]; // born, modified, changed (seconds, nanoseconds each), size, 0
+    std::int64_t born[2]; // seconds, nanoseconds
+    std::int64_t size;
+    std::int64_t modified[2];
+    std::int64_t changed[2];
     Sizes sizes;
     std::uint64_t checksum;
 };
@@ -58,15 +61,30 @@ std::uint64_t checksum(std::initializer_list<std::uint64_t> fields,
 
 std::uint64_t checksumOf(const Header& h, std::initializer_list<std::string_view> parts) {
     const auto word = [](std::int64_t value) { return static_cast<std::uint64_t>(value); };
-    return checksum({h.fileSystem, h.file, h.generation, word(h.times[0]), word(h.times[1]),
-                     word(h.times[2]), word(h.times[3]), word(h.times[4]), word(h.times[5]),
-                     word(h.times[6]), word(h.times[7]), h.sizes.nameSize, h.sizes.oldSize,
-                     h.sizes.newSize},
+    return checksum({h.fileSystem, h.file, h.generation, word(h.born[0]), word(h.born[1]),
+                     word(h.size), word(h.modified[0]), word(h.modified[1]), word(h.changed[0]),
+                     word(h.changed[1]), h.sizes.nameSize, h.sizes.oldSize, h.sizes.newSize},
                     parts);
 }
 
 std::uint64_t checksumOf(const FirstHeader& h, std::initializer_list<std::string_view> parts) {
     return checksum({h.volume, h.file, h.sizes.nameSize, h.sizes.oldSize, h.sizes.newSize}, parts);
+}
+
+void describePage(JournalContent& content, const Header& h) {
+    content.page = {h.fileSystem,
+                    h.file,
+                    h.generation,
+                    {h.born[0], h.born[1]},
+                    h.size,
+                    {h.modified[0], h.modified[1]},
+                    {h.changed[0], h.changed[1]}};
+}
+
+void describePage(JournalContent& content, const FirstHeader& h) {
+    content.page.fileSystem = h.volume;
+    content.page.file = h.file;
+    content.firstFormat = true;
 }
 
 // The name, old and new bytes that follow a header of these sizes, when exactly they do.
@@ -80,32 +98,33 @@ std::optional<JournalContent> bytesAfter(const Sizes& sizes, std::string_view re
     return content;
 }
 
-template <typename H> std::optional<JournalContent> readAs(std::string_view bytes) {
+// The content of a whole journal that starts with a header of this kind and its magic.
+template <typename H>
+std::optional<JournalContent> readAs(std::string_view bytes, const Magic& expected) {
+    if (bytes.size() < sizeof(H) || std::memcmp(bytes.data(), expected, sizeof(Magic)) != 0)
+        return std::nullopt;
     H h{};
     std::memcpy(&h, bytes.data(), sizeof h);
     std::optional<JournalContent> content = bytesAfter(h.sizes, bytes.substr(sizeof h));
     if (!content ||
         checksumOf(h, {content->name, content->oldBytes, content->newBytes}) != h.checksum)
         return std::nullopt;
+    describePage(*content, h);
     return content;
 }
 
-std::size_t commonPrefix(std::string_view a, std::string_view b) {
+// How many bytes two runs of bytes, read from a and b on, have in common, up to most.
+template <typename Bytes> std::size_t sameBytes(Bytes a, Bytes b, std::size_t most) {
     return static_cast<std::size_t>(
-        std::mismatch(a.begin(),
-                      a.begin() + static_cast<std::ptrdiff_t>(std::min(a.size(), b.size())),
-                      b.begin())
-            .first -
-        a.begin());
+        std::mismatch(a, a + static_cast<std::ptrdiff_t>(most), b).first - a);
+}
+
+std::size_t commonPrefix(std::string_view a, std::string_view b) {
+    return sameBytes(a.begin(), b.begin(), std::min(a.size(), b.size()));
 }
 
 std::size_t commonSuffix(std::string_view a, std::string_view b) {
-    return static_cast<std::size_t>(
-        std::mismatch(a.rbegin(),
-                      a.rbegin() + static_cast<std::ptrdiff_t>(std::min(a.size(), b.size())),
-                      b.rbegin())
-            .first -
-        a.rbegin());
+    return sameBytes(a.rbegin(), b.rbegin(), std::min(a.size(), b.size()));
 }
 
 // Seconds between the page's last change and the journal that make a write of the page
@@ -121,15 +140,13 @@ std::string journalStart(const JournaledFile& page, std::string_view name,
     header.fileSystem = page.fileSystem;
     header.file = page.file;
     header.generation = page.generation;
-    const std::int64_t times[8] = {page.born.seconds,
-                                   page.born.nanoseconds,
-                                   page.modified.seconds,
-                                   page.modified.nanoseconds,
-                                   page.changed.seconds,
-                                   page.changed.nanoseconds,
-                                   page.size,
-                                   0};
-    std::copy(std::begin(times), std::end(times), header.times);
+    header.born[0] = page.born.seconds;
+    header.born[1] = page.born.nanoseconds;
+    header.size = page.size;
+    header.modified[0] = page.modified.seconds;
+    header.modified[1] = page.modified.nanoseconds;
+    header.changed[0] = page.changed.seconds;
+    header.changed[1] = page.changed.nanoseconds;
     header.sizes = {name.size(), oldBytes.size(), newBytes.size()};
     header.checksum = checksumOf(header, {name, oldBytes, newBytes});
     std::string start(reinterpret_cast<const char*>(&header), sizeof header);
@@ -137,34 +154,9 @@ std::string journalStart(const JournaledFile& page, std::string_view name,
 }
 
 std::optional<JournalContent> readJournalContent(std::string_view bytes) {
-    if (bytes.size() >= sizeof(Header) && std::memcmp(bytes.data(), magic, sizeof magic) == 0) {
-        std::optional<JournalContent> content = readAs<Header>(bytes);
-        if (content) {
-            Header h{};
-            std::memcpy(&h, bytes.data(), sizeof h);
-            content->page = {h.fileSystem,
-                             h.file,
-                             h.generation,
-                             {h.times[0], h.times[1]},
-                             h.times[6],
-                             {h.times[2], h.times[3]},
-                             {h.times[4], h.times[5]}};
-        }
+    if (std::optional<JournalContent> content = readAs<Header>(bytes, magic))
         return content;
-    }
-    if (bytes.size() >= sizeof(FirstHeader) &&
-        std::memcmp(bytes.data(), firstMagic, sizeof firstMagic) == 0) {
-        std::optional<JournalContent> content = readAs<FirstHeader>(bytes);
-        if (content) {
-            FirstHeader h{};
-            std::memcpy(&h, bytes.data(), sizeof h);
-            content->page.fileSystem = h.volume;
-            content->page.file = h.file;
-            content->firstFormat = true;
-        }
-        return content;
-    }
-    return std::nullopt;
+    return readAs<FirstHeader>(bytes, firstMagic);
 }
 
 bool isCutShortWrite(std::string_view page, std::string_view oldBytes, std::string_view newBytes) {
