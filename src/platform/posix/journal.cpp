@@ -16,6 +16,7 @@
 #include <initializer_list>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace {
@@ -87,8 +88,11 @@ JournalStore::Journal JournalStore::begin(const PageFile& page, std::string_view
         throw EFCreateError(page.path, cause::saveUnderWay);
     else if (failure != 0)
         throw EWriteError(page.path, cause::ofItsJournal(causeText(failure)));
-    if (!writeJournal(fd.get(), folder.get(), journalStart(file, page.path, oldBytes, newBytes),
-                      oldBytes, newBytes)) {
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    if (!writeJournal(fd.get(), folder.get(),
+                      journalStart(file, fileTime(now), page.path, oldBytes, newBytes), oldBytes,
+                      newBytes)) {
         const int failure = errno;
         ::unlinkat(folder.get(), journalFile.c_str(), 0);
         throw EWriteError(page.path, causeText(failure));
@@ -139,12 +143,8 @@ std::optional<JournalStore::LeftOver> JournalStore::leftOverOf(const PageFile& p
     if (!isStillNamed(folders_[folder].get(), fd.get(), name))
         return std::nullopt;
     std::optional<JournalContent> content = readJournal(fd.get());
-    LeftOver journal{folder,
-                     name,
-                     std::move(fd),
-                     std::move(content),
-                     journaledFileOf(page.file.get(), page.status, fileSystem),
-                     fileTime(st.st_mtim)};
+    LeftOver journal{folder, name, std::move(fd), std::move(content),
+                     journaledFileOf(page.file.get(), page.status, fileSystem)};
     if (journal.content && journal.content->firstFormat &&
         (journal.content->page.fileSystem != page.status.st_dev ||
          journal.content->page.file != page.status.st_ino))

@@ -40,15 +40,13 @@ class JournalStore {
 
     // A journal that a killed run left, taken by this run: content is empty when the kill
     // came before the journal was whole (its page was then never touched) or when it is a
-    // journal of the first format of another file. page is the page as it stands now, made
-    // when the journal was last written.
+    // journal of the first format of another file. page is the page as it stands now.
     struct LeftOver {
         std::size_t folder = 0; // which of the state folders holds it
         std::string name;
         UniqueFd fd;
         std::optional<JournalContent> content;
         JournaledFile page;
-        FileTime made;
     };
 
     // Writes and flushes the journal of a write in place of the page. A disk too full for it

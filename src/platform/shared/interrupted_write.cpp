@@ -32,7 +32,7 @@ std::optional<std::size_t> settleInterruptedWrite(PageFile& page, SaveBatch& sav
     const std::optional<JournalContent>& content = journal->content;
     if (!content || (!content->firstFormat &&
                      (!content->page.isSameFile(journal->page) ||
-                      stillHoldsOldBytes(content->page, journal->page, journal->made)))) {
+                      stillHoldsOldBytes(content->page, journal->page, content->made)))) {
         if (mayWrite)
             journals.remove(*journal);
         return std::nullopt;

@@ -36,6 +36,7 @@ struct Header {
     std::int64_t size;
     std::int64_t modified[2];
     std::int64_t changed[2];
+    std::int64_t made[2];
     Sizes sizes;
     std::uint64_t checksum;
 };
@@ -63,7 +64,8 @@ std::uint64_t checksumOf(const Header& h, std::initializer_list<std::string_view
     const auto word = [](std::int64_t value) { return static_cast<std::uint64_t>(value); };
     return checksum({h.fileSystem, h.file, h.generation, word(h.born[0]), word(h.born[1]),
                      word(h.size), word(h.modified[0]), word(h.modified[1]), word(h.changed[0]),
-                     word(h.changed[1]), h.sizes.nameSize, h.sizes.oldSize, h.sizes.newSize},
+                     word(h.changed[1]), word(h.made[0]), word(h.made[1]), h.sizes.nameSize,
+                     h.sizes.oldSize, h.sizes.newSize},
                     parts);
 }
 
@@ -79,6 +81,7 @@ void describePage(JournalContent& content, const Header& h) {
                     h.size,
                     {h.modified[0], h.modified[1]},
                     {h.changed[0], h.changed[1]}};
+    content.made = {h.made[0], h.made[1]};
 }
 
 void describePage(JournalContent& content, const FirstHeader& h) {
@@ -133,7 +136,7 @@ constexpr std::int64_t clockSteps = 2;
 
 } // namespace
 
-std::string journalStart(const JournaledFile& page, std::string_view name,
+std::string journalStart(const JournaledFile& page, FileTime made, std::string_view name,
                          std::string_view oldBytes, std::string_view newBytes) {
     Header header{};
     std::memcpy(header.magic, magic, sizeof magic);
@@ -147,6 +150,8 @@ std::string journalStart(const JournaledFile& page, std::string_view name,
     header.modified[1] = page.modified.nanoseconds;
     header.changed[0] = page.changed.seconds;
     header.changed[1] = page.changed.nanoseconds;
+    header.made[0] = made.seconds;
+    header.made[1] = made.nanoseconds;
     header.sizes = {name.size(), oldBytes.size(), newBytes.size()};
     header.checksum = checksumOf(header, {name, oldBytes, newBytes});
     std::string start(reinterpret_cast<const char*>(&header), sizeof header);

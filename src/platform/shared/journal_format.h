@@ -26,8 +26,9 @@ struct JournaledFile {
     }
 };
 
-// A journal of a write in place as it lies on the disk: the file it belongs to, the path it
-// was saved by (for a person who finds the journal), its old and its new bytes, and a
+// A journal of a write in place as it lies on the disk: the file it belongs to, when it was
+// made (by the system's clock, the one file times are taken from), the path it was saved by
+// (for a person who finds the journal), its old and its new bytes, and a
 // checksum that tells a whole journal from one cut short by a kill or a crash. A journal is
 // only ever read on the machine that wrote it, so its numbers are in that machine's order.
 // A journal of the first format records only the file's device and number (firstFormat):
@@ -35,6 +36,7 @@ struct JournaledFile {
 // of a cut-short write.
 struct JournalContent {
     JournaledFile page;
+    FileTime made;
     bool firstFormat = false;
     std::string name;
     std::string oldBytes;
@@ -43,7 +45,7 @@ struct JournalContent {
 
 // What a journal starts with: its fixed header and the name. The old and then the new bytes
 // follow as they are, so that the page's bytes need no copy of their own.
-std::string journalStart(const JournaledFile& page, std::string_view name,
+std::string journalStart(const JournaledFile& page, FileTime made, std::string_view name,
                          std::string_view oldBytes, std::string_view newBytes);
 
 // The content of a whole journal; nothing for one cut short, torn, or not a journal.
@@ -58,8 +60,8 @@ bool isCutShortWrite(std::string_view page, std::string_view oldBytes, std::stri
 
 // Whether a page that stands as now still holds the old bytes its journal was made with,
 // known without reading it: its size, modification and change times are those recorded.
-// Taken as such only when the journal was written well after that last change (journalMade,
-// by the same clock), as a write in the same tick of a coarse clock, or within one step of a
-// file system that keeps its times to the second, would leave them all as they were.
+// Taken as such only when the journal was made well after that last change, as a write in
+// the same tick of a coarse clock, or within one step of a file system that keeps its times
+// to the second, would leave them all as they were.
 bool stillHoldsOldBytes(const JournaledFile& recorded, const JournaledFile& now,
                         FileTime journalMade);

@@ -18,6 +18,10 @@ std::int64_t ticksOf(const FILETIME& time) {
 
 } // namespace
 
+FileTime fileTimeOf(const FILETIME& time) {
+    return fileTime(ticksOf(time));
+}
+
 bool isLinkTag(DWORD reparseTag) {
     return reparseTag == IO_REPARSE_TAG_SYMLINK || reparseTag == IO_REPARSE_TAG_MOUNT_POINT;
 }
@@ -57,7 +61,7 @@ std::optional<FileStatus> statusOf(HANDLE file) {
         (std::uint64_t{information.nFileIndexHigh} << 32) | information.nFileIndexLow;
     status.identity.size = static_cast<std::int64_t>(
         (std::uint64_t{information.nFileSizeHigh} << 32) | information.nFileSizeLow);
-    status.identity.modified = fileTime(ticksOf(information.ftLastWriteTime));
+    status.identity.modified = fileTimeOf(information.ftLastWriteTime);
     status.identity.changed = fileTime(basic.ChangeTime.QuadPart);
     status.created = fileTime(basic.CreationTime.QuadPart);
     status.links = information.nNumberOfLinks;

@@ -7,6 +7,9 @@
 #include <string>
 #include <windows.h>
 
+// A time as the file system keeps it, from Windows' count.
+FileTime fileTimeOf(const FILETIME& time);
+
 // What the program asks of an open file.
 struct FileStatus {
     FileIdentity identity;

@@ -38,8 +38,10 @@ JournaledFile journaledFileOf(const FileStatus& status) {
 
 bool writeJournal(HANDLE file, const PageFile& page, std::string_view oldBytes,
                   std::string_view newBytes) {
+    FILETIME now{};
+    GetSystemTimePreciseAsFileTime(&now);
     const std::string start =
-        journalStart(journaledFileOf(page.status), page.path, oldBytes, newBytes);
+        journalStart(journaledFileOf(page.status), fileTimeOf(now), page.path, oldBytes, newBytes);
     for (const std::string_view part : {std::string_view(start), oldBytes, newBytes})
         if (!writeAll(file, part))
             return false;
@@ -118,8 +120,7 @@ std::optional<JournalStore::LeftOver> JournalStore::leftOverOf(const PageFile& p
     if (content && content->firstFormat &&
         (content->page.fileSystem != file.volume || content->page.file != file.file))
         content.reset();
-    return LeftOver{name, std::move(journal), std::move(content), journaledFileOf(page.status),
-                    status->identity.modified};
+    return LeftOver{name, std::move(journal), std::move(content), journaledFileOf(page.status)};
 }
 
 void JournalStore::remove(LeftOver& journal) {
