@@ -38,10 +38,11 @@ class InterruptedWrite : public testing::Test {
     // old ones (and cut there when truncated). Gives the journal's path.
     fs::path killDuringWrite(const std::string& newBytes, std::size_t written,
                              bool truncated = false) {
-        const OpenPage opened = openPage(utf8Path(page), nullptr);
-        const FileIdentity identity = opened->identity();
-        JournalStore journals;
-        journals.begin(*opened, oldBytes, newBytes).keep();
+        const FileIdentity identity = [&] {
+            const OpenPage opened = openPage(utf8Path(page), nullptr);
+            JournalStore().begin(*opened, oldBytes, newBytes).keep();
+            return opened->identity();
+        }();
         std::string left = newBytes.substr(0, written);
         if (!truncated && written < oldBytes.size())
             left += oldBytes.substr(written);

@@ -63,7 +63,6 @@ std::optional<FileStatus> statusOf(HANDLE file) {
         (std::uint64_t{information.nFileSizeHigh} << 32) | information.nFileSizeLow);
     status.identity.modified = fileTimeOf(information.ftLastWriteTime);
     status.identity.changed = fileTime(basic.ChangeTime.QuadPart);
-    status.created = fileTime(basic.CreationTime.QuadPart);
     status.links = information.nNumberOfLinks;
     status.attributes = information.dwFileAttributes;
     if ((tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)

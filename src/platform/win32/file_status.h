@@ -13,7 +13,6 @@ FileTime fileTimeOf(const FILETIME& time);
 // What the program asks of an open file.
 struct FileStatus {
     FileIdentity identity;
-    FileTime created;
     std::uint32_t links = 1;
     std::uint32_t attributes = 0;
     std::uint32_t reparseTag = 0; // what kind of reparse point it is, when it is one

@@ -28,11 +28,12 @@ std::optional<JournalContent> readJournal(HANDLE file, const FileStatus& status)
     }
 }
 
-// The page as a journal records it: its creation time tells a later file under the same
-// number from it.
+// The page as a journal records it. Its file number tells a later file from it: on NTFS it
+// holds the sequence number of the file's record, which changes when the record is used
+// again. The creation time would add nothing there, and Wine gives the last change for it.
 JournaledFile journaledFileOf(const FileStatus& status) {
     const FileIdentity& identity = status.identity;
-    return {identity.volume,   identity.file,   0, status.created, identity.size,
+    return {identity.volume,   identity.file,   0, {}, identity.size,
             identity.modified, identity.changed};
 }
 

@@ -13,9 +13,9 @@
 
 // The journals of writes in place, in the running user's state folder (see state_folder.h)
 // and nowhere else: a journal is the page's old and new bytes and which file they belong
-// to (its volume's serial, its number there and its creation time), flushed to disk before
-// the page is touched, under a name made of the file's volume and number, so that a later
-// run finds it whatever name it reaches the page by. While its
+// to (its volume's serial and its number there), flushed to disk before the page is
+// touched, under a name made of the file's volume and number, so that a later run finds it
+// whatever name it reaches the page by. While its
 // write runs, a journal is open to nobody else; one that can be opened so was left by a
 // killed run.
 class JournalStore {
