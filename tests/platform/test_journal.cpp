@@ -15,6 +15,7 @@
 #include "support/loop_file_system.h"
 #include "support/page_saves.h"
 #include "support/temp_folder.h"
+#include "support/throwaway_user.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -482,6 +483,32 @@ TEST(StateFolders, AJournalIsFoundWhateverTheRunsEnvironment) {
     ::unsetenv("XDG_STATE_HOME");
     if (home)
         ::setenv("HOME", home->c_str(), 1);
+}
+
+// A run killed with $XDG_STATE_HOME set (to the state folder under the passwd home, spelled
+// out) left its journal there; the next run, a cron job's, has no $XDG_STATE_HOME and
+// another $HOME with a state folder of its own, and completes the page all the same.
+TEST(StateFolders, AJournalLeftWithXdgSetIsFoundWithoutIt) {
+    if (!isRoot())
+        GTEST_SKIP() << "only root can make the user whose passwd home this needs";
+    const ThrowawayUser user;
+    const ActingAs acting(user);
+    const TempFolder cronHome;
+    const TempFolder folder;
+    std::filesystem::create_directories(cronHome.file(".local/state/brisklet"));
+    const std::string passwdState = user.home() + "/.local/state";
+    std::filesystem::create_directories(passwdState);
+    const std::string path = folder.write("a.htm", oldBytes);
+    ::link(path.c_str(), folder.file("b.htm").c_str());
+    ::setenv("XDG_STATE_HOME", passwdState.c_str(), 1);
+    ::setenv("HOME", cronHome.path().c_str(), 1);
+    const std::string journal =
+        passwdState + "/brisklet/" + leaveKilledWrite(path, oldBytes, longer, 9);
+    ASSERT_TRUE(exists(journal));
+    ::unsetenv("XDG_STATE_HOME");
+    EXPECT_TRUE(settleAt(folder.file("b.htm")));
+    EXPECT_EQ(readBytes(path), longer);
+    EXPECT_FALSE(exists(journal));
 }
 
 // The state folder is the user's alone: it, its base and every folder above are the user's
