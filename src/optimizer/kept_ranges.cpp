@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -105,10 +104,12 @@ bool isVoidElement(std::string_view name) {
 }
 
 // Whether a white-space value shows spaces or line breaks as they stand: pre, pre-wrap,
-// pre-line, break-spaces, and the longhand's preserve, preserve-breaks, preserve-spaces.
-// Any other word that holds "pre" counts too, which keeps more than needed, never less.
+// pre-line, break-spaces, and the longhand's preserve, preserve-breaks, preserve-spaces;
+// also a variable, which may stand for any of them. Any other word that holds "pre"
+// counts too, which keeps more than needed, never less.
 bool valueKeepsWhitespace(std::string_view value) {
-    return containsIgnoringCase(value, "pre") || containsIgnoringCase(value, "break-spaces");
+    return containsIgnoringCase(value, "pre") || containsIgnoringCase(value, "break-spaces") ||
+           containsIgnoringCase(value, "var(");
 }
 
 // Whether an inline style sets white-space (or its longhand white-space-collapse) to keep

@@ -65,8 +65,7 @@ bool OpenElements::follows(std::string_view name) {
     const std::string& key = lowered(name);
     if (isSpecial(key))
         return true;
-    const auto found = placesByName_.find(key);
-    return found != placesByName_.end() && !found->second.empty();
+    return placesByName_.contains(key);
 }
 
 void OpenElements::open(std::string_view name) {
@@ -74,8 +73,9 @@ void OpenElements::open(std::string_view name) {
     const std::size_t place = stack_.size();
     const std::size_t below = stack_.empty() ? 0 : stack_.back().scopeFloor;
     const bool boundary = isScopeBoundary(key) || isFormatting(key);
-    stack_.push_back({key, boundary ? place + 1 : below});
-    placesByName_[key].push_back(place);
+    OpenByName& byName = *placesByName_.try_emplace(key).first;
+    byName.second.push_back(place);
+    stack_.push_back({&byName, boundary ? place + 1 : below});
 }
 
 bool OpenElements::close(std::string_view name) {
@@ -83,7 +83,7 @@ bool OpenElements::close(std::string_view name) {
     if (key == "body" || key == "html")
         return false;
     const auto found = placesByName_.find(key);
-    if (found == placesByName_.end() || found->second.empty())
+    if (found == placesByName_.end())
         return false;
     const std::size_t place = found->second.back();
     const bool innermost = place + 1 == stack_.size();
@@ -96,8 +96,11 @@ bool OpenElements::close(std::string_view name) {
 
 void OpenElements::popTo(std::size_t place) {
     while (stack_.size() > place) {
-        placesByName_[stack_.back().name].pop_back();
+        OpenByName& byName = *stack_.back().byName;
         stack_.pop_back();
+        byName.second.pop_back();
+        if (byName.second.empty())
+            placesByName_.erase(placesByName_.find(byName.first));
     }
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 // The elements open inside a stretch kept up to its element's end tag (a pre, an element
@@ -37,8 +38,12 @@ class OpenElements {
     bool close(std::string_view name);
 
   private:
+    // A name of open elements (lowered) with their places, the innermost last; a name
+    // leaves the map when its last element closes, so it holds no more than the stack.
+    using OpenByName = std::pair<const std::string, std::vector<std::size_t>>;
+
     struct Element {
-        std::string name;       // lowered
+        OpenByName* byName;     // stays put while the map grows
         std::size_t scopeFloor; // 1 + the place of the innermost scope boundary, 0 for none
     };
 

@@ -94,8 +94,8 @@ const KeptCase keptCases[] = {
      "<p style='color: red ; White-Space : Pre-Line '>1\n</p><span style=white-space:pre>2\n</span>"
      "<td style=\"white-space: break-spaces\">3\n</td><dd style='white-space:pre "
      "!important'>4\n</dd>"
-     "<dt style=\"white-space-collapse: preserve\">5\n</dt>",
-     {"1\n", "2\n", "3\n", "4\n", "5\n"}},
+     "<dt style=\"white-space-collapse: preserve\">5\n</dt><p style='white-space:var(--w)'>6\n</p>",
+     {"1\n", "2\n", "3\n", "4\n", "5\n", "6\n"}},
     {"styles that collapse whitespace keep nothing",
      "<div style=\"white-space: normal\">1\n</div><p style='white-space:nowrap'>2\n</p>"
      "<p style='font-family: prestige; white-space:normal'>3\n</p><p "
