@@ -276,9 +276,10 @@ TEST(KeptRangesAgainstParser, RealPagesMatchExactly) {
     std::cout << pages << " real pages compared with the parser\n";
 }
 
-// Pieces that make tokenizing hard, and none of the known limits: no element that changes
-// what an end tag closes (tables, object, select, template, SVG and MathML), and no end tag
-// of a block that may hold a pre (</div>).
+// Pieces that make tokenizing hard, and none of the known limits: no select, which makes
+// the browser ignore the start tags of raw elements, and no SVG or MathML. Tables, object
+// and template change what an end tag closes; a </div> may close a pre opened inside the
+// div, and then more is kept than needed.
 const char* const pieces[] = {
     "<pre>",
     "</pre>",
@@ -311,6 +312,14 @@ const char* const pieces[] = {
     "<div>",
     "</span>",
     "<span title='",
+    "<object>",
+    "</object>",
+    "<table>",
+    "</table>",
+    "<td>",
+    "</td>",
+    "<template>",
+    "</template>",
     "<span style='White-Space : Pre'>",
     "<div style=\"color:red;white-space:pre-wrap\">",
     "</div>",
