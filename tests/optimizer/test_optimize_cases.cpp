@@ -174,6 +174,18 @@ TEST(Optimize, DefaultsAreTheTicksAtStart) {
     EXPECT_FALSE(options.lineBreaks);
 }
 
+// A range kept up to the page's end takes no line break after it, so such a page comes out
+// as it went in although the text the clean-ups saw gained a line break; the list must say
+// so, or a check would list the page as one to change after every run.
+TEST(Optimize, APageEndingInAKeptRangeComesOutAsItWentIn) {
+    for (const std::string& input : {"a\r\n<pre>x"s, "<!-- a --!>"s, "a\r\n<a title='<!--'>"s}) {
+        WorkList list;
+        const OptimizedPage page = optimizePage(list, input, keepingRendering(defaults));
+        EXPECT_EQ(page.text, input) << escaped(input);
+        EXPECT_TRUE(page.asLoaded) << escaped(input);
+    }
+}
+
 // The restart-from-the-start reading is quadratic; these inputs would take minutes there
 // and must give the same bytes here.
 TEST(Optimize, ManyCommentsAndSeams) {
