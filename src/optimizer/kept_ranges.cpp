@@ -302,25 +302,16 @@ class PageScanner {
             keep(keptElementBegin_, endTagAt);
     }
 
-    // Ranges that only bytes no clean-up changes part are kept as one, which bounds the
-    // ranges of a page made of small kept tags: between two stand-ins on one line no blank
-    // is at a line's end, and without "<" or ">" no comment begins or ends.
+    // A range that begins where the last one ends extends it, so that a page of kept tags
+    // or comments one after the other costs one range, not one each. Ranges parted by
+    // anything stay apart: the clean-ups may change what parts them.
     void keep(std::size_t begin, std::size_t end) {
         if (begin >= end)
             return;
-        if (!kept_.empty() && isInertGap(kept_.back().end, begin))
+        if (!kept_.empty() && kept_.back().end == begin)
             kept_.back().end = end;
         else
             kept_.push_back({begin, end});
-    }
-
-    bool isInertGap(std::size_t from, std::size_t to) const {
-        constexpr std::size_t longestLooked = 32; // a longer gap costs less than its range
-        if (to - from > longestLooked)
-            return false;
-        return std::none_of(page_.begin() + static_cast<std::ptrdiff_t>(from),
-                            page_.begin() + static_cast<std::ptrdiff_t>(to),
-                            [](char c) { return isLineBreakByte(c) || c == '<' || c == '>'; });
     }
 
     // Reads the markup that starts with the "<" at at; returns where the text goes on.

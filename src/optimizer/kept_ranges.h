@@ -28,8 +28,8 @@ struct KeptRange {
 // - a whole tag (or doctype, or bogus comment) that holds a "<!--", which the browser reads
 //   as no comment, or a quoted attribute value across lines, whose blanks and breaks the
 //   browser keeps in the value: one range for the tag, however many it holds.
-// Ranges that only bytes no clean-up changes would part (no line break, "<" or ">") are
-// kept as one, so that a page of small kept tags does not cost a range each.
+// Ranges one right after the other are given as one, so that a page of small kept tags or
+// comments does not cost a range each.
 // Known limits, where the browser reads the page otherwise: the end tag of a block opened
 // before a kept element, which closes it early (<div><pre></div>), and an element that a
 // start tag closes on its own (a <p> after a <p>) keep more than needed; SVG and MathML

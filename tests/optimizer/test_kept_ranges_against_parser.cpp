@@ -188,10 +188,8 @@ std::vector<KeptRange> piecesOf(const ParserView& parser) {
     return pieces;
 }
 
-// Whether a kept range is made of such pieces, with only bytes between them that no
-// clean-up changes (no line break, "<" or ">").
-bool isMadeOfPieces(const std::string& page, const std::vector<KeptRange>& pieces,
-                    const KeptRange& range) {
+// Whether a kept range is made of such pieces, one right after the other.
+bool isMadeOfPieces(const std::vector<KeptRange>& pieces, const KeptRange& range) {
     std::size_t at = range.begin;
     while (at < range.end) {
         auto piece =
@@ -201,12 +199,9 @@ bool isMadeOfPieces(const std::string& page, const std::vector<KeptRange>& piece
         for (; piece != pieces.end() && piece->begin == at; ++piece)
             if (piece->end <= range.end)
                 pieceEnd = std::max(pieceEnd, piece->end);
-        if (pieceEnd > at)
-            at = pieceEnd;
-        else if (std::string_view("\r\n<>").find(page[at]) == std::string_view::npos)
-            ++at;
-        else
+        if (pieceEnd == at)
             return false;
+        at = pieceEnd;
     }
     return true;
 }
@@ -249,7 +244,7 @@ Differences compare(const std::string& page) {
     }
     const std::vector<KeptRange> pieces = piecesOf(parser);
     for (const KeptRange& range : kept)
-        if (!isMadeOfPieces(page, pieces, range))
+        if (!isMadeOfPieces(pieces, range))
             found.extra.push_back(excerpt(range.begin, range.end));
     return found;
 }
