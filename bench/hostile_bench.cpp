@@ -1,8 +1,9 @@
 // brisklet-cli on inputs at the edge: pages of hundreds of megabytes, a 100 MB line, ten
-// million empty lines, a million comments, a comment that never closes, binary garbage,
-// and a folder of 100,000 files. Each must either come out exactly as optimize() says or
-// fail with a clear error and leave the file as it was; time and peak memory are measured
-// against cp + sync of the same bytes.
+// million empty lines, a million comments, a comment that never closes, shapes that stall
+// a scanner searching far ahead (comments ended by "--!>", deep pre, "<!--" in values),
+// binary garbage, and a folder of 100,000 files. Each must either come out exactly as
+// optimize() says or fail with a clear error and leave the file as it was; time and peak
+// memory are measured against cp + sync of the same bytes.
 //
 // brisklet-bench-hostile --cli PATH --work-dir DIR
 //
@@ -137,6 +138,35 @@ std::vector<FileInput> fileInputs() {
                  return i == 0 ? std::string("<!-- never closed\r\n")
                                : "  <p>paragraph " + std::to_string(i) + " <!- -- -></p>\r\n";
              });
+         },
+         {},
+         defaults},
+        // Shapes that stall a scanner which searches far ahead from each comment or tag.
+        {"50 MB of comments ended by --!>",
+         [](const fs::path& p) {
+             writeRepeated(p, 50 * MB, [](std::size_t) { return "<!-- --!>"; });
+         },
+         {},
+         defaults},
+        {"50 MB of pre, then end tags of listing",
+         [](const fs::path& p) {
+             constexpr std::size_t pres = 50 * MB / 15;
+             writeRepeated(p, 50 * MB,
+                           [](std::size_t i) { return i < pres ? "<pre>" : "</listing>"; });
+         },
+         {},
+         defaults},
+        {"50 MB of links whose titles hold comment openers",
+         [](const fs::path& p) {
+             writeRepeated(p, 50 * MB,
+                           [](std::size_t) { return "<a title='<!--<!--<!--'>x</a>\n"; });
+         },
+         {},
+         defaults},
+        {"50 MB of values across lines",
+         [](const fs::path& p) {
+             writeRepeated(p, 50 * MB,
+                           [](std::size_t) { return "<input value=\"a\n    b\">\n  <br>\n"; });
          },
          {},
          defaults},

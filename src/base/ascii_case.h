@@ -5,10 +5,13 @@
 
 // Only "A" to "Z" become "a" to "z"; every other byte stays, so a UTF-8 text keeps its
 // other letters as they are, whatever the locale.
+constexpr char lowerAsciiByte(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
 inline std::string lowerAscii(std::string_view text) {
     std::string out(text);
     for (char& c : out)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
+        c = lowerAsciiByte(c);
     return out;
 }

@@ -1,10 +1,11 @@
 #include "optimizer/kept_ranges.h"
 
+#include "base/ascii_case.h"
+#include "optimizer/open_elements.h"
 #include "optimizer/text_edits.h"
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -18,21 +19,36 @@ bool isSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r';
 }
 
-bool isAsciiLetter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+bool isLineBreakByte(char c) {
+    return c == '\n' || c == '\r';
 }
 
-char lowered(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+bool isAsciiLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
 bool equalsIgnoringCase(std::string_view text, std::string_view lowerName) {
     if (text.size() != lowerName.size())
         return false;
     for (std::size_t i = 0; i < text.size(); ++i)
-        if (lowered(text[i]) != lowerName[i])
+        if (lowerAsciiByte(text[i]) != lowerName[i])
             return false;
     return true;
+}
+
+bool containsIgnoringCase(std::string_view text, std::string_view lowerWord) {
+    for (std::size_t at = 0; at + lowerWord.size() <= text.size(); ++at)
+        if (equalsIgnoringCase(text.substr(at, lowerWord.size()), lowerWord))
+            return true;
+    return false;
+}
+
+std::string_view withoutBlanksAround(std::string_view text) {
+    while (!text.empty() && isSpace(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isSpace(text.back()))
+        text.remove_suffix(1);
+    return text;
 }
 
 // How the tokenizer reads what follows a start tag.
@@ -78,8 +94,44 @@ const ElementRule& ruleOf(std::string_view name) {
     return markup;
 }
 
-// Whether an end tag named name begins at at: "</" + the name in any case + a blank, "/"
-// or ">". Without that last byte it is text ("</scripts>", a "</script" at the page's end).
+// Elements without content: their start tag opens nothing, whatever its style says.
+bool isVoidElement(std::string_view name) {
+    static constexpr std::array<std::string_view, 15> voids{
+        "area",   "base", "br",   "col",   "embed",  "hr",    "img", "input",
+        "keygen", "link", "meta", "param", "source", "track", "wbr"};
+    return std::any_of(voids.begin(), voids.end(),
+                       [&](std::string_view v) { return equalsIgnoringCase(name, v); });
+}
+
+// Whether a white-space value shows spaces or line breaks as they stand: pre, pre-wrap,
+// pre-line, break-spaces, and the longhand's preserve, preserve-breaks, preserve-spaces;
+// also a variable, which may stand for any of them. Any other word that holds "pre"
+// counts too, which keeps more than needed, never less.
+bool valueKeepsWhitespace(std::string_view value) {
+    return containsIgnoringCase(value, "pre") || containsIgnoringCase(value, "break-spaces") ||
+           containsIgnoringCase(value, "var(");
+}
+
+// Whether an inline style sets white-space (or its longhand white-space-collapse) to keep
+// whitespace. Declarations part at ";", a property and its value at ":", blanks around
+// either, names in any case.
+bool styleKeepsWhitespace(std::string_view style) {
+    while (!style.empty()) {
+        const std::size_t semicolon = style.find(';');
+        const std::string_view declaration = style.substr(0, semicolon);
+        style = semicolon == npos ? std::string_view{} : style.substr(semicolon + 1);
+        const std::size_t colon = declaration.find(':');
+        if (colon == npos)
+            continue;
+        const std::string_view property = withoutBlanksAround(declaration.substr(0, colon));
+        if ((equalsIgnoringCase(property, "white-space") ||
+             equalsIgnoringCase(property, "white-space-collapse")) &&
+            valueKeepsWhitespace(declaration.substr(colon + 1)))
+            return true;
+    }
+    return false;
+}
+
 // Whether the letters at at spell name followed by a blank, "/" or ">".
 bool isNameAt(std::string_view page, std::size_t at, std::string_view name) {
     const std::size_t after = at + name.size();
@@ -122,12 +174,51 @@ std::size_t findEndTag(std::string_view page, std::size_t from, std::string_view
     return page.size();
 }
 
+std::size_t findArrow(std::string_view page, std::size_t from) {
+    return page.find("-->", from);
+}
+
+std::size_t findOpener(std::string_view page, std::size_t from) {
+    if (from >= page.size())
+        return npos;
+    const std::size_t found = findCommentOpener(page.substr(from));
+    return found == npos ? npos : from + found;
+}
+
+// The first place at or after a position where find finds its text, remembered while the
+// positions asked for do not pass it. They only grow as the page is read, so each search
+// starts beyond the last one's find, and the page is searched once over, however many
+// comments or tags ask: a search from each of them to a far find would read the page once
+// per asker.
+class ForwardSearch {
+  public:
+    using Find = std::size_t (*)(std::string_view, std::size_t);
+    ForwardSearch(std::string_view page, Find find) : page_(page), find_(find) {}
+
+    std::size_t from(std::size_t at) {
+        if (!searched_ || found_ < at) {
+            found_ = find_(page_, at);
+            searched_ = true;
+        }
+        return found_;
+    }
+
+  private:
+    std::string_view page_;
+    Find find_;
+    std::size_t found_ = 0;
+    bool searched_ = false;
+};
+
 // Script data as the tokenizer reads it: after "<!--", a "<script" starts a stretch in
 // which "</script>" does not end the script, up to the next "</script" or "-->".
 class ScriptReader {
   public:
     explicit ScriptReader(std::string_view page) : page_(page) {}
 
+    // Reads up to the plain end tag, and once more through the escapes when an opener
+    // comes before it; the escapes can only move the end further, so both reads stop
+    // within the script.
     std::size_t findEnd(std::size_t from) {
         const std::size_t plainEnd = findEndTag(page_, from, "script");
         if (page_.substr(from, plainEnd - from).find("<!--") == npos)
@@ -169,35 +260,57 @@ class ScriptReader {
     std::string_view page_;
 };
 
+// What reading a tag's attributes tells.
+struct TagReading {
+    std::size_t end = 0;           // just after its ">", or the page's size
+    bool valueAcrossLines = false; // a quoted value holds a line break
+    bool styleKeepsSpace = false;  // a style attribute sets white-space to keep it
+    bool preservesSpace = false;   // xml:space="preserve"
+    bool selfClosing = false;      // "/>" ends it
+};
+
 class PageScanner {
   public:
-    explicit PageScanner(std::string_view page) : page_(page) {}
+    explicit PageScanner(std::string_view page)
+        : page_(page), arrows_(page, findArrow), openers_(page, findOpener) {}
 
     std::vector<KeptRange> run() {
         std::size_t at = findByte(page_, 0, '<');
         while (at != npos && at < page_.size())
             at = findByte(page_, readMarkup(at), '<');
-        if (inPre())
-            keep(preContentBegin_, page_.size());
+        if (inKeptElement())
+            keep(keptElementBegin_, page_.size());
         return std::move(kept_);
     }
 
   private:
-    bool inPre() const { return !openPres_.empty(); }
+    bool inKeptElement() const { return !open_.empty(); }
 
-    // An end tag closes the innermost open element of its name and every one inside it; an
-    // end tag with none open is ignored.
-    void closePre(bool isListing, std::size_t endTagAt) {
-        const auto open = std::find(openPres_.rbegin(), openPres_.rend(), isListing);
-        if (open == openPres_.rend())
-            return;
-        openPres_.erase(std::prev(open.base()), openPres_.end());
-        if (openPres_.empty())
-            keep(preContentBegin_, endTagAt);
+    // Returns where the text goes on: at the page's end when the nesting is too deep to
+    // follow, the stretch then kept to there.
+    std::size_t openKeptElement(std::string_view name, std::size_t contentBegin) {
+        if (!inKeptElement())
+            keptElementBegin_ = contentBegin;
+        if (open_.isFull())
+            return page_.size();
+        open_.open(name);
+        return contentBegin;
     }
 
+    void closeKeptElement(std::string_view name, std::size_t endTagAt) {
+        if (open_.close(name) && open_.empty())
+            keep(keptElementBegin_, endTagAt);
+    }
+
+    // A range that begins where the last one ends extends it, so that a page of kept tags
+    // or comments one after the other costs one range, not one each. Ranges parted by
+    // anything stay apart: the clean-ups may change what parts them.
     void keep(std::size_t begin, std::size_t end) {
-        if (begin < end)
+        if (begin >= end)
+            return;
+        if (!kept_.empty() && kept_.back().end == begin)
+            kept_.back().end = end;
+        else
             kept_.push_back({begin, end});
     }
 
@@ -227,28 +340,27 @@ class PageScanner {
         if (!isAsciiLetter(page_[next]))
             return readBogusComment(at);
         const std::size_t nameEnd = tagNameEnd(next);
-        const std::size_t end = tagEnd(at, nameEnd);
-        const std::string_view name = page_.substr(next, nameEnd - next);
-        if (inPre() && ruleOf(name).content == Content::Pre)
-            closePre(equalsIgnoringCase(name, "listing"), at);
+        const std::size_t end = readTag(at, nameEnd).end;
+        if (inKeptElement())
+            closeKeptElement(page_.substr(next, nameEnd - next), at);
         return end;
     }
 
     std::size_t readStartTag(std::size_t at) {
         const std::size_t nameEnd = tagNameEnd(at + 1);
-        const std::size_t end = tagEnd(at, nameEnd);
+        const TagReading tag = readTag(at, nameEnd);
+        const std::size_t end = tag.end;
         if (end >= page_.size())
             return page_.size();
         const std::string_view name = page_.substr(at + 1, nameEnd - at - 1);
         const ElementRule& rule = ruleOf(name);
         switch (rule.content) {
         case Content::Markup:
+            if (keepsItsWhitespace(name, tag) || (inKeptElement() && open_.follows(name)))
+                return openKeptElement(name, end);
             return end;
         case Content::Pre:
-            if (!inPre())
-                preContentBegin_ = end;
-            openPres_.push_back(rule.name == "listing");
-            return end;
+            return openKeptElement(name, end);
         case Content::RawText:
             return keepContent(end, findEndTag(page_, end, rule.name));
         case Content::ScriptData:
@@ -259,8 +371,15 @@ class PageScanner {
         return end;
     }
 
+    // A style's white-space keeps an element open in HTML, which ignores "/>"; xml:space
+    // counts in SVG, where "/>" closes the element.
+    static bool keepsItsWhitespace(std::string_view name, const TagReading& tag) {
+        return (tag.styleKeepsSpace || (tag.preservesSpace && !tag.selfClosing)) &&
+               !isVoidElement(name);
+    }
+
     std::size_t keepContent(std::size_t begin, std::size_t end) {
-        if (!inPre())
+        if (!inKeptElement())
             keep(begin, end);
         return end;
     }
@@ -272,87 +391,92 @@ class PageScanner {
         return at;
     }
 
-    // Where the tag that opens at at ends, just after its ">" (or the page's end), the
-    // attributes read as the tokenizer reads them: a quote opens a value only right after
-    // "=" and blanks, and then hides every ">" up to the closing quote.
-    std::size_t tagEnd(std::size_t at, std::size_t nameEnd) {
-        const std::size_t end = attributesEnd(nameEnd);
-        if (!inPre())
-            keepHiddenOpeners(at + 1, std::min(end, page_.size()));
-        return end;
+    // A tag that holds a "<!--" (the browser reads no comment there) or a quoted value
+    // across lines (the browser takes its blanks and breaks as they stand) is kept whole,
+    // so that neither a comment search nor a trim or a join reaches inside.
+    TagReading readTag(std::size_t at, std::size_t nameEnd) {
+        const TagReading tag = readAttributes(nameEnd);
+        if (!inKeptElement() && (tag.valueAcrossLines || holdsOpener(at + 1, tag.end)))
+            keep(at, tag.end);
+        return tag;
     }
 
-    // Between attributes a "/" is a self-closing mark or a stray byte; a name may begin
-    // with "=" or a quote; after it, blanks and "=" lead to a value, which a quote opens
-    // only as its first byte.
-    std::size_t attributesEnd(std::size_t from) const {
-        const char* const begin = page_.data();
-        const char* const end = begin + page_.size();
-        const char* at = begin + from;
+    bool holdsOpener(std::size_t from, std::size_t to) { return openers_.from(from) < to; }
+
+    // The attributes read as the tokenizer reads them. Between attributes a "/" is a
+    // self-closing mark (when ">" follows at once) or a stray byte; a name may begin with
+    // "=" or a quote; after it, blanks and "=" lead to a value, which a quote opens only
+    // as its first byte, and which then hides every ">" up to the closing quote.
+    TagReading readAttributes(std::size_t from) const {
+        TagReading tag;
+        const auto endingAt = [&tag](std::size_t end) {
+            tag.end = end;
+            return tag;
+        };
+        std::size_t at = from;
+        const std::size_t size = page_.size();
         for (;;) {
-            while (at < end && (isSpace(*at) || *at == '/'))
+            tag.selfClosing = false;
+            while (at < size && (isSpace(page_[at]) || page_[at] == '/'))
+                tag.selfClosing = page_[at++] == '/';
+            if (at == size)
+                return endingAt(size);
+            if (page_[at] == '>')
+                return endingAt(at + 1);
+            const std::size_t nameBegin = at++;
+            while (at < size && !isSpace(page_[at]) && page_[at] != '/' && page_[at] != '>' &&
+                   page_[at] != '=')
                 ++at;
-            if (at == end)
-                return page_.size();
-            if (*at == '>')
-                return static_cast<std::size_t>(at - begin) + 1;
-            ++at;
-            while (at < end && !isSpace(*at) && *at != '/' && *at != '>' && *at != '=')
+            const std::string_view name = page_.substr(nameBegin, at - nameBegin);
+            while (at < size && isSpace(page_[at]))
                 ++at;
-            while (at < end && isSpace(*at))
-                ++at;
-            if (at == end || *at != '=')
+            if (at == size || page_[at] != '=')
                 continue;
             ++at;
-            while (at < end && isSpace(*at))
+            while (at < size && isSpace(page_[at]))
                 ++at;
-            if (at == end)
-                return page_.size();
-            if (*at == '"' || *at == '\'') {
-                const std::size_t close =
-                    findByte(page_, static_cast<std::size_t>(at - begin) + 1, *at);
-                if (close == npos)
-                    return page_.size();
-                at = begin + close + 1;
-                continue;
+            if (at == size)
+                return endingAt(size);
+            std::size_t valueBegin = at;
+            std::size_t valueEnd = 0;
+            if (page_[at] == '"' || page_[at] == '\'') {
+                valueEnd = findByte(page_, ++valueBegin, page_[at]);
+                if (valueEnd == npos)
+                    return endingAt(size);
+                at = valueEnd + 1;
+            } else {
+                while (at < size && !isSpace(page_[at]) && page_[at] != '>')
+                    ++at;
+                valueEnd = at;
             }
-            while (at < end && !isSpace(*at) && *at != '>')
-                ++at;
+            noteAttribute(tag, name, page_.substr(valueBegin, valueEnd - valueBegin));
         }
     }
 
-    // A "<!--" inside [from, to) that the browser reads as no comment; its "<" is kept so
-    // that no comment search starts there. Openers are rare, so the next one is known
-    // ahead and most spans need no look.
-    void keepHiddenOpeners(std::size_t from, std::size_t to) {
-        if (nextOpener_ < from)
-            nextOpener_ = findOpener(from);
-        while (nextOpener_ < to) {
-            keep(nextOpener_, nextOpener_ + 1);
-            nextOpener_ = findOpener(nextOpener_ + 1);
-        }
-    }
-
-    std::size_t findOpener(std::size_t from) const {
-        if (from >= page_.size())
-            return npos;
-        const std::size_t found = findCommentOpener(page_.substr(from));
-        return found == npos ? npos : from + found;
+    // An unquoted value ends at a blank, so only a quoted one can hold a line break.
+    static void noteAttribute(TagReading& tag, std::string_view name, std::string_view value) {
+        if (std::any_of(value.begin(), value.end(), isLineBreakByte))
+            tag.valueAcrossLines = true;
+        if (equalsIgnoringCase(name, "style") && styleKeepsWhitespace(value))
+            tag.styleKeepsSpace = true;
+        if (equalsIgnoringCase(name, "xml:space") && equalsIgnoringCase(value, "preserve"))
+            tag.preservesSpace = true;
     }
 
     // "<!" not followed by "--", "<?" and "</" followed by no letter: up to the next ">".
+    // One that holds a "<!--" is kept whole, as a tag is.
     std::size_t readBogusComment(std::size_t at) {
         const std::size_t gt = findByte(page_, at + 2, '>');
         const std::size_t end = gt == npos ? page_.size() : gt + 1;
-        if (!inPre())
-            keepHiddenOpeners(at + 1, end);
+        if (!inKeptElement() && holdsOpener(at + 1, end))
+            keep(at, end);
         return end;
     }
 
     // A comment ends at the first "-->", which may share the opener's dashes ("<!-->"),
     // or at "--!>"; without either it runs to the page's end.
     std::size_t readComment(std::size_t at) {
-        const std::size_t arrow = page_.find("-->", at + 2);
+        const std::size_t arrow = arrows_.from(at + 2);
         const std::size_t bang = findBangCloser(at, arrow);
         if (arrow == npos && bang == npos)
             return page_.size();
@@ -385,9 +509,10 @@ class PageScanner {
 
     std::string_view page_;
     std::vector<KeptRange> kept_;
-    std::vector<bool> openPres_; // the open pre (false) and listing (true) elements
-    std::size_t preContentBegin_ = 0;
-    std::size_t nextOpener_ = 0; // the first "<!--" at or after the last span looked at
+    OpenElements open_;
+    std::size_t keptElementBegin_ = 0;
+    ForwardSearch arrows_;  // the next "-->"
+    ForwardSearch openers_; // the next "<!--"
 };
 
 } // namespace

@@ -22,8 +22,11 @@ OptimizedPage optimizePage(WorkList& list, std::string bytes, const OptimizeOpti
     if (list.isAsLoaded()) {
         list.replaceJoinedText(std::move(bytes), true);
     } else {
-        list.replaceJoinedText(withKeptRangesBack(list.joinedText(), bytes, kept, lineBreak),
-                               false);
+        // A range kept up to the page's end takes no line break after it: the page may come
+        // back as it went in although its stand-ins' text gained one.
+        std::string back = withKeptRangesBack(list.joinedText(), bytes, kept, lineBreak);
+        const bool asLoaded = back == bytes;
+        list.replaceJoinedText(std::move(back), asLoaded);
     }
     return {list.joinedText(), list.isAsLoaded()};
 }

@@ -65,8 +65,84 @@ const KeptCase keptCases[] = {
      {"<!--[if IE]><p>a</p><![endif]-->", "<!--[if !IE]><!-->", "<!--<![endif]-->"}},
     {"a comment ended by --!>", "<!-- a --!> b -->", {"<!-- a --!>"}},
     {"comments that end on their own dashes go", "<!--><!---><!---->", {}},
-    {"an opener inside a tag keeps its <", "<a title=\"<!--\">x-->", {"<"}},
-    {"an opener inside a doctype keeps its <", "<!DOCTYPE <!-- >x-->", {"<"}},
+    {"an opener inside a tag keeps the tag", "<a title=\"<!--\">x-->", {"<a title=\"<!--\">"}},
+    {"an opener inside a doctype keeps the doctype", "<!DOCTYPE <!-- >x-->", {"<!DOCTYPE <!-- >"}},
+    {"an opener as an attribute's name", "<a <!--x>y-->", {"<a <!--x>"}},
+    {"an opener inside an end tag", "</a title='<!--'>y-->", {"</a title='<!--'>"}},
+    {"many openers in one value make one range",
+     "<a title='<!--<!--<!--<!--'>",
+     {"<a title='<!--<!--<!--<!--'>"}},
+    {"ranges one after the other make one",
+     "<a title='<!--'><!-- a --!><a title='<!--'> <a title='<!--'>",
+     {"<a title='<!--'><!-- a --!><a title='<!--'>", "<a title='<!--'>"}},
+    {"a quoted value across lines keeps its tag",
+     "<input value=\"foo\n      bar\">\n<p\n  title='a\r\n  b'>c</p>",
+     {"<input value=\"foo\n      bar\">", "<p\n  title='a\r\n  b'>"}},
+    {"breaks between attributes and unquoted values need no keeping",
+     "<p\n  class=a\n  title=\"b\">\n  c</p>",
+     {}},
+    {"a tag across lines inside pre goes with pre's range",
+     "<pre><a title=\"x\n y\">z</a></pre>",
+     {"<a title=\"x\n y\">z</a>"}},
+    {"a raw element's tag across lines and its content make one range",
+     "<textarea title=\"a\nb\">c\n d</textarea>",
+     {"<textarea title=\"a\nb\">c\n d"}},
+    {"an inline style that keeps whitespace keeps the element's content",
+     "<div style=\"white-space:pre-wrap\">line one\n    indented\n\nafter</div>\n  x",
+     {"line one\n    indented\n\nafter"}},
+    {"every white-space value that keeps whitespace, in any case and spacing",
+     "<p style='color: red ; White-Space : Pre-Line '>1\n</p><span style=white-space:pre>2\n</span>"
+     "<td style=\"white-space: break-spaces\">3\n</td><dd style='white-space:pre "
+     "!important'>4\n</dd>"
+     "<dt style=\"white-space-collapse: preserve\">5\n</dt><p style='white-space:var(--w)'>6\n</p>",
+     {"1\n", "2\n", "3\n", "4\n", "5\n", "6\n"}},
+    {"styles that collapse whitespace keep nothing",
+     "<div style=\"white-space: normal\">1\n</div><p style='white-space:nowrap'>2\n</p>"
+     "<p style='font-family: prestige; white-space:normal'>3\n</p><p "
+     "title='white-space:pre'>4\n</p>"
+     "<p style=''>5\n</p>",
+     {}},
+    {"svg text with xml:space",
+     "<svg><text xml:space=\"preserve\">a\n  b</text>c</svg>",
+     {"a\n  b"}},
+    {"xml:space on the svg reaches its text",
+     "<svg xml:space='preserve'><text>a\n b</text></svg>",
+     {"<text>a\n b</text>"}},
+    {"a self-closed svg element with xml:space holds nothing",
+     "<svg><path xml:space=\"preserve\"/>a\n b</svg>",
+     {}},
+    {"an HTML element with a style stays open after />",
+     "<div style=\"white-space:pre\"/>a\n b</div>",
+     {"a\n b"}},
+    {"a void element's style opens nothing", "<br style=\"white-space:pre\">a\n b", {}},
+    {"an inner element of the same name does not end it",
+     "<div style=\"white-space:pre\">a<div>b</div>c</div>d",
+     {"a<div>b</div>c"}},
+    {"without its end tag it is kept to the page's end",
+     "<div style=\"white-space:pre\">a\n <div>b</div>",
+     {"a\n <div>b</div>"}},
+    {"a block's end tag closes what it holds",
+     "<div style=\"white-space:pre\">a<pre>b<span>c</div>d</pre>e",
+     {"a<pre>b<span>c"}},
+    {"another end tag does not close through a block",
+     "<span style=\"white-space:pre\">a<p>b</span>c</p>d</span>e",
+     {"a<p>b</span>c</p>d"}},
+    {"a block's end tag does not close through a table",
+     "<div style=\"white-space:pre\">a<table><tr><td>b</div>c</td></tr></table>d</div>e",
+     {"a<table><tr><td>b</div>c</td></tr></table>d"}},
+    {"a block's end tag does not close a styled formatting element the browser opens again",
+     "<div style=\"white-space:pre\">a<b style=\"white-space:pre\">b</div>c</b>d</div>e",
+     {"a<b style=\"white-space:pre\">b</div>c</b>d"}},
+    {"an end tag is ignored where an object inside hides its element",
+     "<pre>a<object>b</pre>c</object>d</pre>e",
+     {"a<object>b</pre>c</object>d"}},
+    {"a pre's end tag closes a styled element inside it",
+     "<pre>a<div style=\"white-space:pre\">b</pre>c</div>",
+     {"a<div style=\"white-space:pre\">b"}},
+    {"an end tag of a name not open is ignored", "<pre>a</div></span>b</pre>", {"a</div></span>b"}},
+    {"the body's end tag does not end the body's style",
+     "<body style=\"white-space:pre\">a\n</body>\n b",
+     {"a\n</body>\n b"}},
     {"an opener inside pre is kept with it",
      "<pre><a title=\"<!--\"></pre>",
      {"<a title=\"<!--\">"}},
@@ -87,6 +163,56 @@ TEST(KeptRanges, AreInOrderApartAndInsideThePage) {
             EXPECT_LE(range.end, c.page.size()) << c.what;
             previousEnd = range.end;
         }
+    }
+}
+
+std::string repeated(std::string_view piece, std::size_t times) {
+    std::string page;
+    page.reserve(piece.size() * times);
+    for (std::size_t i = 0; i < times; ++i)
+        page += piece;
+    return page;
+}
+
+constexpr std::size_t keptNothing = std::string::npos;
+
+struct LongCase {
+    const char* what;
+    std::string page;
+    std::size_t keptFrom;  // one range from there (after the first tag, say), or keptNothing
+    std::size_t leftAtEnd; // the bytes after the range
+};
+
+// Pages of a few megabytes made of one shape over and over, which a reader that searches
+// from each tag or comment to something far ahead (the page's end, the bottom of a deep
+// stack) reads in hours; read with a bounded look at each byte, they take milliseconds.
+// Each keeps one range at most, however many tags it holds.
+TEST(KeptRanges, PagesMadeToStallAReaderAreReadInOnePass) {
+    constexpr std::size_t n = 400000;
+    const LongCase cases[] = {
+        {"comments ended by --!> with no -->", repeated("<!-- --!>", n), 0, 0},
+        {"comments ended by --!> before one far -->", repeated("<!-- --!>", n) + "-->", 0, 3},
+        {"pre elements, then end tags of listing", repeated("<pre>", n) + repeated("</listing>", n),
+         5, 0},
+        {"a styled span around paragraphs, then end tags of span",
+         "<span style=white-space:pre>" + repeated("<p>", n / 8) + repeated("</span>", n), 28, 0},
+        {"a styled div around a table, then end tags of div",
+         "<div style=white-space:pre><table>" + repeated("</div>", n), 27, 0},
+        {"nesting deeper than is followed keeps the rest of the page",
+         repeated("<div style=white-space:pre>", n) + repeated("</div>", n) + "\n x", 27, 0},
+        {"tags that hold an opener", repeated("<a title='<!--'>", n), 0, 0},
+        {"one value of many openers", "<a title='" + repeated("<!--", n) + "'>", 0, 0},
+        {"scripts without an end tag", repeated("<script>", n), 8, 0},
+        {"escaped scripts without an end", repeated("<script><!--<script>", n), 8, 0},
+        {"textareas without an end tag", repeated("<textarea>", n), 10, 0},
+        {"openers without a closer", repeated("<!--", n), keptNothing, 0},
+        {"values without a closing quote", repeated("<a b='", n), keptNothing, 0},
+    };
+    for (const LongCase& c : cases) {
+        std::vector<KeptRange> expected;
+        if (c.keptFrom != keptNothing)
+            expected.push_back({c.keptFrom, c.page.size() - c.leftAtEnd});
+        EXPECT_EQ(findKeptRanges(c.page), expected) << c.what;
     }
 }
 

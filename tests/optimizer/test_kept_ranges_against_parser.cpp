@@ -1,14 +1,17 @@
 // The scanner of kept ranges against a real HTML5 parser (gumbo): for every element whose
-// text the browser shows as it stands (pre, textarea, script, ...), the stretch between its
-// start tag and its end tag, as the parser places them in the source, must lie inside a
-// kept range, and every "<!--" that the clean-ups may remove must open a comment of the
-// parser's that ends where the removal ends. On real pages the kept elements must match
-// the parser's exactly; on random pages built of tags, quotes, comments and raw text,
-// keeping more than the parser is allowed (the scanner does not track scopes).
+// text the browser shows as it stands (pre, textarea, script, ..., and those whose style or
+// xml:space keeps whitespace), the stretch between its start tag and its end tag, as the
+// parser places them in the source, must lie inside a kept range, so must every tag with a
+// quoted value across lines, and every "<!--" that the clean-ups may remove must open a
+// comment of the parser's that ends where the removal ends. On real pages every kept range
+// must be made of the parser's kept elements, comments and tags; on random pages built of
+// tags, quotes, comments and raw text, keeping more than the parser is allowed (the scanner
+// does not track scopes).
 
 #include "optimizer/kept_ranges.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -21,8 +24,10 @@
 namespace {
 
 struct ParserView {
-    std::vector<KeptRange> keptElements; // content of each kept element, in source order
-    std::vector<KeptRange> comments;     // each comment, "<!--" through its end
+    std::vector<KeptRange> keptElements;    // content of each kept element, in source order
+    std::vector<KeptRange> comments;        // each comment, "<!--" through its end
+    std::vector<KeptRange> tags;            // each start and end tag of an element
+    std::vector<KeptRange> tagsAcrossLines; // those with a quoted value across lines
 };
 
 bool isKeptTag(GumboTag tag) {
@@ -52,13 +57,8 @@ class ParserWalk {
     void visit(const GumboNode* node) {
         if (node->type == GUMBO_NODE_COMMENT) {
             const GumboText& text = node->v.text;
-            std::size_t begin = offsetOf(text.original_text.data);
-            const std::size_t end = begin + text.original_text.length;
-            // The parser's text of a comment takes in a "</>" before it, which the
-            // tokenizer drops without a token.
-            while (page_.compare(begin, 3, "</>") == 0)
-                begin += 3;
-            view.comments.push_back({begin, end});
+            const char* const begin = text.original_text.data;
+            view.comments.push_back(sourceOf(begin, begin + text.original_text.length));
             return;
         }
         const GumboVector* children = nullptr;
@@ -80,10 +80,23 @@ class ParserWalk {
         return static_cast<std::size_t>(at - page_.data());
     }
 
+    // The parser's text of a token takes in a "</>" before it, which the tokenizer drops
+    // without a token.
+    KeptRange sourceOf(const char* begin, const char* end) const {
+        std::size_t from = offsetOf(begin);
+        while (page_.compare(from, 3, "</>") == 0)
+            from += 3;
+        return {from, offsetOf(end)};
+    }
+
     void visitElement(const GumboElement& element) {
         // Elements that the parser made up have no start tag in the source.
-        if (element.tag_namespace != GUMBO_NAMESPACE_HTML || !isKeptTag(element.tag) ||
-            element.original_tag.length == 0)
+        if (element.original_tag.length == 0)
+            return;
+        visitTags(element);
+        const bool keptByName =
+            element.tag_namespace == GUMBO_NAMESPACE_HTML && isKeptTag(element.tag);
+        if (!keptByName && !keepsWhitespace(element))
             return;
         const std::size_t begin = offsetOf(element.original_tag.data) + element.original_tag.length;
         const std::size_t end = element.original_end_tag.length > 0
@@ -91,6 +104,47 @@ class ParserWalk {
                                     : std::max<std::size_t>(begin, element.end_pos.offset);
         if (begin < end)
             view.keptElements.push_back({begin, std::min(end, page_.size())});
+    }
+
+    void visitTags(const GumboElement& element) {
+        const GumboStringPiece& start = element.original_tag;
+        const KeptRange tag = sourceOf(start.data, start.data + start.length);
+        view.tags.push_back(tag);
+        if (hasValueAcrossLines(element))
+            view.tagsAcrossLines.push_back(tag);
+        const GumboStringPiece& end = element.original_end_tag;
+        if (end.length > 0)
+            view.tags.push_back(sourceOf(end.data, end.data + end.length));
+    }
+
+    static bool hasValueAcrossLines(const GumboElement& element) {
+        for (unsigned i = 0; i < element.attributes.length; ++i) {
+            const auto* attribute = static_cast<const GumboAttribute*>(element.attributes.data[i]);
+            const std::string_view value(attribute->original_value.data,
+                                         attribute->original_value.length);
+            if (value.find_first_of("\r\n") != std::string_view::npos)
+                return true;
+        }
+        return false;
+    }
+
+    // white-space: pre, pre-wrap, pre-line, break-spaces, or xml:space="preserve", read
+    // from the parser's attribute values with the blanks taken out.
+    static bool keepsWhitespace(const GumboElement& element) {
+        for (unsigned i = 0; i < element.attributes.length; ++i) {
+            const auto* attribute = static_cast<const GumboAttribute*>(element.attributes.data[i]);
+            std::string value;
+            for (const char* c = attribute->value; *c != '\0'; ++c)
+                if (*c != ' ' && *c != '\t' && *c != '\n' && *c != '\r' && *c != '\f')
+                    value += static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
+            const std::string name = attribute->name;
+            if (name == "style" && (value.find("white-space:pre") != std::string::npos ||
+                                    value.find("white-space:break-spaces") != std::string::npos))
+                return true;
+            if (name == "xml:space" && value == "preserve")
+                return true;
+        }
+        return false;
     }
 
     const std::string& page_;
@@ -101,8 +155,9 @@ ParserView parse(const std::string& page) {
     ParserWalk walk(page);
     walk.visit(output->document);
     gumbo_destroy_output(&kGumboDefaultOptions, output);
-    std::sort(walk.view.keptElements.begin(), walk.view.keptElements.end(),
-              [](const KeptRange& a, const KeptRange& b) { return a.begin < b.begin; });
+    const auto byBegin = [](const KeptRange& a, const KeptRange& b) { return a.begin < b.begin; };
+    std::sort(walk.view.keptElements.begin(), walk.view.keptElements.end(), byBegin);
+    std::sort(walk.view.tags.begin(), walk.view.tags.end(), byBegin);
     return walk.view;
 }
 
@@ -123,9 +178,37 @@ std::size_t removalEnd(const std::string& page, std::size_t opener) {
     return arrow == std::string::npos ? std::string::npos : arrow + 3;
 }
 
+// The parser's kept elements, comments and tags, by where they begin.
+std::vector<KeptRange> piecesOf(const ParserView& parser) {
+    std::vector<KeptRange> pieces = parser.keptElements;
+    pieces.insert(pieces.end(), parser.comments.begin(), parser.comments.end());
+    pieces.insert(pieces.end(), parser.tags.begin(), parser.tags.end());
+    std::sort(pieces.begin(), pieces.end(),
+              [](const KeptRange& a, const KeptRange& b) { return a.begin < b.begin; });
+    return pieces;
+}
+
+// Whether a kept range is made of such pieces, one right after the other.
+bool isMadeOfPieces(const std::vector<KeptRange>& pieces, const KeptRange& range) {
+    std::size_t at = range.begin;
+    while (at < range.end) {
+        auto piece =
+            std::lower_bound(pieces.begin(), pieces.end(), at,
+                             [](const KeptRange& p, std::size_t b) { return p.begin < b; });
+        std::size_t pieceEnd = at;
+        for (; piece != pieces.end() && piece->begin == at; ++piece)
+            if (piece->end <= range.end)
+                pieceEnd = std::max(pieceEnd, piece->end);
+        if (pieceEnd == at)
+            return false;
+        at = pieceEnd;
+    }
+    return true;
+}
+
 struct Differences {
     std::vector<std::string> missed; // shown by the parser as it stands, not kept
-    std::vector<std::string> extra;  // kept as an element's content with no parser element
+    std::vector<std::string> extra;  // kept, not made of the parser's kept pieces
 };
 
 Differences compare(const std::string& page) {
@@ -139,6 +222,9 @@ Differences compare(const std::string& page) {
     for (const KeptRange& element : parser.keptElements)
         if (!covers(kept, element))
             found.missed.push_back("element " + excerpt(element.begin, element.end));
+    for (const KeptRange& tag : parser.tagsAcrossLines)
+        if (!covers(kept, tag))
+            found.missed.push_back("tag " + excerpt(tag.begin, tag.end));
     // The openers as the comment removal meets them: a "<!--" inside a removed comment goes
     // with it.
     for (std::size_t opener = page.find("<!--"); opener != std::string::npos;) {
@@ -156,15 +242,10 @@ Differences compare(const std::string& page) {
             found.missed.push_back("comment " + excerpt(opener, end));
         opener = page.find("<!--", end);
     }
-    for (const KeptRange& range : kept) {
-        const bool isElementContent =
-            std::any_of(parser.keptElements.begin(), parser.keptElements.end(),
-                        [&](const KeptRange& e) { return e == range; });
-        const bool isComment = page.compare(range.begin, 4, "<!--") == 0 ||
-                               (range.end == range.begin + 1 && page[range.begin] == '<');
-        if (!isElementContent && !isComment)
+    const std::vector<KeptRange> pieces = piecesOf(parser);
+    for (const KeptRange& range : kept)
+        if (!isMadeOfPieces(pieces, range))
             found.extra.push_back(excerpt(range.begin, range.end));
-    }
     return found;
 }
 
@@ -190,9 +271,10 @@ TEST(KeptRangesAgainstParser, RealPagesMatchExactly) {
     std::cout << pages << " real pages compared with the parser\n";
 }
 
-// Pieces that make tokenizing hard, and none of the known limits: no element that changes
-// what an end tag closes (tables, object, select, template, SVG and MathML), and no end tag
-// of a block that may hold a pre (</div>).
+// Pieces that make tokenizing hard, and none of the known limits: no select, which makes
+// the browser ignore the start tags of raw elements, and no SVG or MathML. Tables, object
+// and template change what an end tag closes; a </div> may close a pre opened inside the
+// div, and then more is kept than needed.
 const char* const pieces[] = {
     "<pre>",
     "</pre>",
@@ -225,6 +307,22 @@ const char* const pieces[] = {
     "<div>",
     "</span>",
     "<span title='",
+    "<object>",
+    "</object>",
+    "<table>",
+    "</table>",
+    "<td>",
+    "</td>",
+    "<template>",
+    "</template>",
+    "<span style='White-Space : Pre'>",
+    "<div style=\"color:red;white-space:pre-wrap\">",
+    "</div>",
+    "<code xml:space=preserve>", // not <text>: gumbo ends an unknown element at any
+    "</code>",                   // unknown end tag
+
+    "<p title=\"a\n  b\">",
+    "<i title='x\r\n'>",
     "<br/>",
     "<img src=a>",
     "<!--",

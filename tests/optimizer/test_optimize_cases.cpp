@@ -130,6 +130,12 @@ const Case cases[] = {
      keepingRendering(settledAll), "<!--[if IE]>\n<p>x</p>\n<![endif]-->\n"},
     {"rendering_a_comment_in_a_value_is_no_comment", "<a title=\"<!--\">x</a>-->",
      keepingRendering(defaults), "<a title=\"<!--\">x</a>-->\n"},
+    {"rendering_a_value_across_lines_stays", "<input value=\"foo\n      bar\">\n  <p>x</p>",
+     keepingRendering(settledAll), "<input value=\"foo\n      bar\"> <p>x</p>\n"},
+    {"rendering_a_style_that_keeps_whitespace",
+     "<div style=\"white-space:pre-wrap\">a\n    b\n\nc</div>\n  <p>x</p>",
+     keepingRendering(settledDefaults),
+     "<div style=\"white-space:pre-wrap\">a\n    b\n\nc</div>\n<p>x</p>\n"},
     {"rendering_kept_to_the_end", "a\n<pre>\n x ", keepingRendering(all), "a <pre>\n x "},
     {"rendering_kept_line_ends_stay_apart_from_the_page", "<pre>\n</pre>\r\n\n",
      settled(keepingRendering(breaksOnly)), "<pre>\n</pre> \n"},
@@ -166,6 +172,18 @@ TEST(Optimize, DefaultsAreTheTicksAtStart) {
     EXPECT_TRUE(options.emptyLines);
     EXPECT_TRUE(options.comments);
     EXPECT_FALSE(options.lineBreaks);
+}
+
+// A range kept up to the page's end takes no line break after it, so such a page comes out
+// as it went in although the text the clean-ups saw gained a line break; the list must say
+// so, or a check would list the page as one to change after every run.
+TEST(Optimize, APageEndingInAKeptRangeComesOutAsItWentIn) {
+    for (const std::string& input : {"a\r\n<pre>x"s, "<!-- a --!>"s, "a\r\n<a title='<!--'>"s}) {
+        WorkList list;
+        const OptimizedPage page = optimizePage(list, input, keepingRendering(defaults));
+        EXPECT_EQ(page.text, input) << escaped(input);
+        EXPECT_TRUE(page.asLoaded) << escaped(input);
+    }
 }
 
 // The restart-from-the-start reading is quadratic; these inputs would take minutes there
