@@ -160,5 +160,9 @@ CliOptions parseCliOptions(const std::vector<std::string>& arguments) {
         throw UsageError("no PATH given");
     if (options.check && options.dryRun)
         throw UsageError("--check and --dry-run cannot be used together");
+    // A mask of empty pieces alone would take no file of any folder, and the run would say
+    // that all went well.
+    if (Mask(options.mask).empty())
+        throw UsageError("invalid value '" + options.mask + "' for --mask (it holds no pattern)");
     return options;
 }

@@ -116,6 +116,9 @@ TEST(Cli, UsageErrorsSayWhatInOneLineAndExitWithTwo) {
         {{"-q"}, "no PATH given"},
         {{"--check", "-n", "x"}, "--check and --dry-run cannot be used together"},
         {{"--line-ends=cr", "x"}, "invalid value 'cr' for --line-ends (keep, crlf or lf)"},
+        // A mask without a pattern would take no file and say that all went well.
+        {{"--mask=;;;", "x"}, "invalid value ';;;' for --mask (it holds no pattern)"},
+        {{"--mask", "", "x"}, "invalid value '' for --mask (it holds no pattern)"},
     };
     for (const Case& c : cases) {
         const ProcessResult result = runCliTool(c.arguments);
