@@ -141,15 +141,23 @@ TEST(Cli, HelpAndVersionLongAndShort) {
     }
 }
 
-// Standard output that cannot be written (a full disk, here /dev/full) fails the run.
+// Standard output that cannot be written (a full disk, here /dev/full) fails the run; a
+// check whose list is lost has checked nothing.
 TEST(Cli, AReportThatCannotBeWrittenFailsTheRun) {
     const TempFolder folder;
-    folder.write("a.htm", page);
-    for (const std::vector<std::string>& arguments :
-         {std::vector<std::string>{"-n", folder.path()}, {"-"}, {"--help"}, {"--version"}}) {
+    const std::string a = folder.write("a.htm", page);
+    struct Case {
+        std::vector<std::string> arguments;
+        int exitCode;
+    };
+    const Case cases[] = {
+        {{"-n", folder.path()}, 1}, {{"-"}, 1},          {{"--help"}, 1},
+        {{"--version"}, 1},         {{"--check", a}, 2}, {{"--check", "-"}, 2},
+    };
+    for (const Case& c : cases) {
         const ProcessResult result =
-            runCliTool(arguments, {.input = page, .outputFile = "/dev/full"});
-        EXPECT_EQ(result.exitCode, 1) << testing::PrintToString(arguments);
+            runCliTool(c.arguments, {.input = page, .outputFile = "/dev/full"});
+        EXPECT_EQ(result.exitCode, c.exitCode) << testing::PrintToString(c.arguments);
         EXPECT_NE(result.err.find("No space left on device"), std::string::npos) << result.err;
     }
 }
