@@ -19,8 +19,9 @@ using OpenFolder = std::shared_ptr<const Folder>;
 OpenFolder openFolder(const std::string& path);
 
 // The path the folder was opened by, as the caller gave it, and for a subfolder the names
-// that led down to it: for messages and file names. A subfolder keeps only its own name,
-// so that a run deep down a tree holds each level's name once rather than its whole path.
+// that led down to it: for messages and file names. On Linux a subfolder keeps only the
+// folder above it and its own name, and the path is joined when asked for, so that a run
+// deep down a tree holds each level's name once rather than each level's whole path.
 std::string folderPath(const Folder& folder);
 
 // The subfolder name of folder, reached from it; null when name is not a folder of its own

@@ -499,18 +499,27 @@ class FolderChain {
     std::string name_;
 };
 
-// A run down a deep tree holds each level's name once, not each level's whole path: its
-// memory grows with the depth, not with its square (700 levels of 250 letters, whose whole
-// paths would take some 60 MB).
+// A run down a deep tree holds each level's name once, not each level's whole path: it
+// takes about the memory of a run over as many folders side by side, where whole paths
+// would take some 60 MB more (700 levels of 250 letters).
 TEST_F(CliFolder, ARunDownADeepTreeHoldsEachLevelsNameOnce) {
-    const ProcessResult shallow = runCliTool({"-r", "-q", folder.path()});
-    const FolderChain chain(folder.path(), 700, 250);
-    const ProcessResult deep = runCliTool({"-r", folder.path()});
-    EXPECT_EQ(deep.exitCode, 0) << deep.err.substr(0, 200);
-    EXPECT_TRUE(
-        deep.out.ends_with("1 file: 1 optimized, 0 unchanged, 0 skipped, 0 failed; saved 59.3%\n"));
-    EXPECT_LT(deep.peakMemoryKib, shallow.peakMemoryKib + 16 * 1024)
-        << "shallow " << shallow.peakMemoryKib << " KiB";
+    constexpr int levels = 700;
+    constexpr std::size_t width = 250;
+    const TempFolder wide;
+    for (int i = 0; i < levels; ++i)
+        ::mkdir(wide.file(std::to_string(1000 + i) + std::string(width - 4, 'd')).c_str(), 0755);
+    wide.write("1000" + std::string(width - 4, 'd') + "/a.htm", page);
+    const FolderChain deep(folder.path(), levels, width);
+
+    const std::string summary =
+        "1 file: 1 to optimize, 0 unchanged, 0 skipped, 0 failed; would save 59.3%\n";
+    const ProcessResult side = runCliTool({"-n", "-r", wide.path()});
+    EXPECT_TRUE(side.out.ends_with(summary)) << side.out;
+    const ProcessResult down = runCliTool({"-n", "-r", folder.path()});
+    EXPECT_EQ(down.exitCode, 0) << down.err.substr(0, 200);
+    EXPECT_TRUE(down.out.ends_with(summary)) << down.out.substr(0, 200);
+    EXPECT_LT(down.peakMemoryKib, side.peakMemoryKib + 16 * 1024)
+        << "side by side " << side.peakMemoryKib << " KiB";
 }
 
 TEST_F(CliFolder, NamesWithDashesBlanksAndQuotes) {

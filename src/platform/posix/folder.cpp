@@ -67,6 +67,7 @@ std::vector<std::string> listFiles(const Folder& folder, Copies&& copiesOf) {
     return names;
 }
 
+// The folder held under its name in parent, or under its path when it has no parent.
 OpenFolder held(OpenFolder parent, std::string name, UniqueFd fd) {
     auto folder = std::make_shared<Folder>();
     folder->parent = std::move(parent);
