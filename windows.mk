@@ -8,8 +8,10 @@
 WINDOWS_BUILD ?= build-windows
 
 # The tool's cases that cannot hold on Windows: the system's own words for a missing file,
-# and a name with characters that Windows does not allow in names.
-WINDOWS_CLI_CASES = -CliFolder.GoesOnAfterAFailedFileAndExitsWithOne:CliFolder.NamesWithDashesBlanksAndQuotes
+# a name with characters that Windows does not allow in names, the rights of a folder
+# (read without search), and the memory of a run down a tree whose folders Windows holds
+# by their whole long paths.
+WINDOWS_CLI_CASES = -CliFolder.GoesOnAfterAFailedFileAndExitsWithOne:CliFolder.NamesWithDashesBlanksAndQuotes:CliFolder.FoldersThatCannotBeListedOrSearchedAreCountedAsFailed:CliFolder.ARunDownADeepTreeHoldsEachLevelsNameOnce
 
 .PHONY: windows test-windows
 

@@ -12,6 +12,9 @@ namespace cause {
 inline constexpr const char* notARegularFile = "it is not a regular file";
 inline constexpr const char* beingWritten = "another program is writing it";
 inline constexpr const char* holdsNulBytes = "it holds NUL bytes";
+// A folder with the read right but not the search right: its names can be listed, and
+// nothing in it can be opened.
+inline constexpr const char* folderNotSearchable = "its folder can be listed but not searched";
 
 // A link refused by the owner rule (as web servers' "SymLinksIfOwnerMatch").
 inline constexpr const char* foreignFolderLink = "a link leads to a folder of another owner";

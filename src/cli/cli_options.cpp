@@ -124,7 +124,8 @@ std::string cliUsage() {
            "Files:\n"
            "      --mask=MASK     file-name mask for folders, pieces split at \";\" (default \"" +
            std::string(defaultMask) +
-           "\")\n"
+           "\");\n"
+           "                      a file that several pieces match is taken once\n"
            "  -r, --recursive     take the subfolders of folders too\n"
            "  -n, --dry-run       say what each file would become, write nothing\n"
            "      --check         write nothing; list the files that would change (exit status 1\n"
@@ -134,8 +135,9 @@ std::string cliUsage() {
            "  -V, --version       show the version\n"
            "  --                  every later argument is a PATH\n"
            "\n"
-           "Exit status: 0 all went well, 1 a file failed (with --check: a file would change),\n"
-           "2 wrong usage (with --check: a file could not be checked).\n";
+           "Exit status: 0 all went well, 1 a file or folder failed (with --check: a file would\n"
+           "change), 2 wrong usage, such as a mask without a pattern (with --check: also a file\n"
+           "that could not be checked).\n";
 }
 
 CliOptions parseCliOptions(const std::vector<std::string>& arguments) {
@@ -160,5 +162,9 @@ CliOptions parseCliOptions(const std::vector<std::string>& arguments) {
         throw UsageError("no PATH given");
     if (options.check && options.dryRun)
         throw UsageError("--check and --dry-run cannot be used together");
+    // A mask of empty pieces alone would take no file of any folder, and the run would say
+    // that all went well.
+    if (Mask(options.mask).empty())
+        throw UsageError("invalid value '" + options.mask + "' for --mask (it holds no pattern)");
     return options;
 }

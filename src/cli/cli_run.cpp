@@ -75,7 +75,8 @@ class CliRun {
         failed_ = true;
     }
 
-    // A file that failed is counted in the summary; a folder that did is only reported.
+    // A file that failed is counted in the summary, and so is a folder that could not be
+    // listed or entered: the summary's failures are everything the run could not do.
     template <class Run> auto countingFailure(Run&& run) {
         try {
             return run();
@@ -129,14 +130,17 @@ class CliRun {
     void runFolder(const OpenFolder& folder) {
         if (writes())
             cleanUpAfterKilledRuns(*folder);
-        const std::vector<std::string> names = listMatchingFiles(*folder, options_.mask);
+        const std::vector<std::string> names =
+            countingFailure([&] { return listMatchingFilesOnce(*folder, mask_); });
         runEach(names.size(), [&](std::size_t i) { runListedFile(pageIn(folder, names[i])); });
         if (!options_.recursive)
             return;
-        const std::vector<std::string> subfolders = listSubfolders(*folder);
+        const std::vector<std::string> subfolders =
+            countingFailure([&] { return listSubfolders(*folder); });
         runEach(subfolders.size(), [&](std::size_t i) {
             // A link to a folder is passed over, so that a run down the tree cannot loop.
-            if (const OpenFolder subfolder = openSubfolder(*folder, subfolders[i]))
+            if (const OpenFolder subfolder =
+                    countingFailure([&] { return openSubfolder(folder, subfolders[i]); }))
                 runFolder(subfolder);
         });
     }
@@ -202,6 +206,7 @@ class CliRun {
     }
 
     const CliOptions& options_;
+    const Mask mask_{options_.mask};
     std::FILE* const report_;
     WorkList list_;
     // Every page that fails on its way into place is reported, and the others go on.

@@ -6,6 +6,26 @@
 
 namespace {
 
+// The code point of one valid UTF-8 sequence.
+char32_t codePoint(std::string_view sequence) {
+    const auto lead = static_cast<unsigned char>(sequence[0]);
+    char32_t code = sequence.size() == 1   ? lead
+                    : sequence.size() == 2 ? lead & 0x1fu
+                    : sequence.size() == 3 ? lead & 0x0fu
+                                           : lead & 0x07u;
+    for (const char byte : sequence.substr(1))
+        code = (code << 6) | (static_cast<unsigned char>(byte) & 0x3fu);
+    return code;
+}
+
+// The marks, embeddings, overrides and isolates of the bidirectional algorithm: printed as
+// they are, they would reorder the rest of the line, so that a name could show as another
+// (a page "a" U+202E "txt.htm" as "amth.txt").
+bool isBidiControl(char32_t c) {
+    return c == 0x061c || c == 0x200e || c == 0x200f || (c >= 0x202a && c <= 0x202e) ||
+           (c >= 0x2066 && c <= 0x2069);
+}
+
 // The length of the UTF-8 sequence of a printable character at the start of text, or 0.
 std::size_t printableSequenceLength(std::string_view text) {
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
@@ -26,7 +46,7 @@ std::size_t printableSequenceLength(std::string_view text) {
         (lead == 0xed && byte(1) > 0x9f) || (lead == 0xf0 && byte(1) < 0x90) ||
         (lead == 0xf4 && byte(1) > 0x8f))
         return 0;
-    return length;
+    return isBidiControl(codePoint(text.substr(0, length))) ? 0 : length;
 }
 
 std::string escapedByte(unsigned char byte) {

@@ -71,16 +71,18 @@ std::vector<std::string> splitMask(std::string_view mask) {
     }
 }
 
+FoldedName::FoldedName(std::string_view name) : characters_(foldedCharacters(name)) {}
+
 Wildcard::Wildcard(std::string_view pattern) : folded_(foldedCharacters(pattern)) {}
 
 bool matchesWildcard(std::string_view name, std::string_view pattern) {
     return Wildcard(pattern).matches(name);
 }
 
-bool Wildcard::matches(std::string_view name) const {
+bool Wildcard::matches(const FoldedName& name) const {
     if (folded_.empty())
         return false;
-    const std::vector<char32_t> text = foldedCharacters(name);
+    const std::vector<char32_t>& text = name.characters_;
     const std::vector<char32_t>& wild = folded_;
     // Greedy match that returns to the last "*" on a mismatch: linear for one star and
     // never worse than text times pattern.
@@ -119,11 +121,19 @@ void sortCaseInsensitive(std::vector<std::string>& names) {
 
 Mask::Mask(std::string_view mask) {
     for (const std::string& piece : splitMask(mask))
-        pieces_.emplace_back(piece);
+        if (!piece.empty())
+            pieces_.emplace_back(piece);
 }
 
 std::size_t Mask::matchCount(std::string_view name) const {
+    const FoldedName folded(name);
     return static_cast<std::size_t>(
         std::count_if(pieces_.begin(), pieces_.end(),
-                      [&](const Wildcard& piece) { return piece.matches(name); }));
+                      [&](const Wildcard& piece) { return piece.matches(folded); }));
+}
+
+bool Mask::matches(std::string_view name) const {
+    const FoldedName folded(name);
+    return std::any_of(pieces_.begin(), pieces_.end(),
+                       [&](const Wildcard& piece) { return piece.matches(folded); });
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/file_mask.h"
+
 #include <memory>
 #include <string>
 #include <string_view>
@@ -16,18 +18,26 @@ using OpenFolder = std::shared_ptr<const Folder>;
 // that is not there or a refused link (its cause says which), "File access denied", ...
 OpenFolder openFolder(const std::string& path);
 
-// The path the folder was opened by, as the caller gave it: for messages and file names.
-const std::string& folderPath(const Folder& folder);
+// The path the folder was opened by, as the caller gave it, and for a subfolder the names
+// that led down to it: for messages and file names. On Linux a subfolder keeps only the
+// folder above it and its own name, and the path is joined when asked for, so that a run
+// deep down a tree holds each level's name once rather than each level's whole path.
+std::string folderPath(const Folder& folder);
 
 // The subfolder name of folder, reached from it; null when name is not a folder of its own
 // (a link, a file, gone since the folder was listed). Throws EInOutError.
-OpenFolder openSubfolder(const Folder& folder, const std::string& name);
+OpenFolder openSubfolder(const OpenFolder& folder, const std::string& name);
 
 // The names of the folder's files that match the mask, sorted without regard to case.
 // Hidden files and anything that is not a regular file are left out; a file that several
-// pieces of the mask match is listed once for each of them.
+// pieces of the mask match is listed once for each of them, as the windows list it.
 // Throws EInOutError when the folder cannot be read.
 std::vector<std::string> listMatchingFiles(const Folder& folder, std::string_view mask);
+
+// The same with each file once, whichever pieces of the mask match it: the command line's
+// listing. A folder that may be read but not searched is listed all the same; its files
+// then cannot be opened, and each says why.
+std::vector<std::string> listMatchingFilesOnce(const Folder& folder, const Mask& mask);
 
 // The names of the folder's subfolders, hidden ones left out, sorted without regard to case.
 // Throws EInOutError when the folder cannot be read.

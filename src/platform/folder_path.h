@@ -11,7 +11,7 @@ extern const char folderSeparator;
 
 // Joins a folder and a name with one separator (none added after a trailing one, or a
 // trailing "/").
-std::string joinPath(const std::string& folder, std::string_view name);
+std::string joinPath(std::string folder, std::string_view name);
 
 // The folder the program was started in, as the system writes it.
 // Throws EInOutError when it cannot be told (it has been removed).

@@ -19,9 +19,8 @@ FileListBox::FileListBox(QWidget* parent)
     setItemDelegate(new LineDelegate(lineHeight, 0, this));
 }
 
-const std::string& FileListBox::folder() const {
-    static const std::string none;
-    return folder_ ? folderPath(*folder_) : none;
+std::string FileListBox::folder() const {
+    return folder_ ? folderPath(*folder_) : std::string();
 }
 
 void FileListBox::setFolder(OpenFolder folder) {

@@ -24,7 +24,7 @@ class FileListBox : public QListView {
     explicit FileListBox(QWidget* parent);
 
     // The folder's path; empty before the first reading.
-    const std::string& folder() const;
+    std::string folder() const;
     // The folder as it is held open since it was read: its pages are opened from it.
     const OpenFolder& heldFolder() const { return folder_; }
     const std::string& mask() const { return mask_; }

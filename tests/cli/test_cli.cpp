@@ -1,7 +1,9 @@
 // brisklet-cli as scripts meet it: arguments, output, exit status and the files it leaves.
 #include "support/cli_tool.h"
 #include "support/temp_folder.h"
+#include "support/throwaway_user.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -114,6 +116,9 @@ TEST(Cli, UsageErrorsSayWhatInOneLineAndExitWithTwo) {
         {{"-q"}, "no PATH given"},
         {{"--check", "-n", "x"}, "--check and --dry-run cannot be used together"},
         {{"--line-ends=cr", "x"}, "invalid value 'cr' for --line-ends (keep, crlf or lf)"},
+        // A mask without a pattern would take no file and say that all went well.
+        {{"--mask=;;;", "x"}, "invalid value ';;;' for --mask (it holds no pattern)"},
+        {{"--mask", "", "x"}, "invalid value '' for --mask (it holds no pattern)"},
     };
     for (const Case& c : cases) {
         const ProcessResult result = runCliTool(c.arguments);
@@ -136,15 +141,23 @@ TEST(Cli, HelpAndVersionLongAndShort) {
     }
 }
 
-// Standard output that cannot be written (a full disk, here /dev/full) fails the run.
+// Standard output that cannot be written (a full disk, here /dev/full) fails the run; a
+// check whose list is lost has checked nothing.
 TEST(Cli, AReportThatCannotBeWrittenFailsTheRun) {
     const TempFolder folder;
-    folder.write("a.htm", page);
-    for (const std::vector<std::string>& arguments :
-         {std::vector<std::string>{"-n", folder.path()}, {"-"}, {"--help"}, {"--version"}}) {
+    const std::string a = folder.write("a.htm", page);
+    struct Case {
+        std::vector<std::string> arguments;
+        int exitCode;
+    };
+    const Case cases[] = {
+        {{"-n", folder.path()}, 1}, {{"-"}, 1},          {{"--help"}, 1},
+        {{"--version"}, 1},         {{"--check", a}, 2}, {{"--check", "-"}, 2},
+    };
+    for (const Case& c : cases) {
         const ProcessResult result =
-            runCliTool(arguments, {.input = page, .outputFile = "/dev/full"});
-        EXPECT_EQ(result.exitCode, 1) << testing::PrintToString(arguments);
+            runCliTool(c.arguments, {.input = page, .outputFile = "/dev/full"});
+        EXPECT_EQ(result.exitCode, c.exitCode) << testing::PrintToString(c.arguments);
         EXPECT_NE(result.err.find("No space left on device"), std::string::npos) << result.err;
     }
 }
@@ -170,13 +183,22 @@ TEST_F(CliFolder, FolderStandsForItsMatchingFiles) {
     EXPECT_EQ(readBytes(hidden), page);
 }
 
-TEST_F(CliFolder, MaskPiecesListAFileTwice) {
-    const std::string a = folder.write("a.htm", "x");
-    const ProcessResult result = runCliTool({"--mask", "a*;*.htm", folder.path()});
-    // The second pass finds the page as the first left it.
-    EXPECT_EQ(result.out,
-              a + ": 1 -> 2 bytes\n" + a + ": 2 bytes, unchanged\n" +
-                  "2 files: 1 optimized, 1 unchanged, 0 skipped, 0 failed; grew 33.3%\n");
+// A file that several pieces of the mask match is one file, taken once, however many pieces
+// there are. (The windows list it once per piece.)
+TEST_F(CliFolder, AFileThatSeveralMaskPiecesMatchIsTakenOnce) {
+    std::string stars = "*";
+    for (int piece = 1; piece < 10000; ++piece) // kept within a Windows command line
+        stars += ";*";
+    for (const std::string& mask : {std::string("a*;*.htm"), std::string("b*;;a*;*"), stars}) {
+        SCOPED_TRACE(mask.substr(0, 20));
+        const std::string a = folder.write("a.htm", "x");
+        const std::string b = folder.write("b.htm", "x\n");
+        const ProcessResult result = runCliTool({"--mask", mask, folder.path()});
+        EXPECT_EQ(result.exitCode, 0);
+        EXPECT_EQ(result.out,
+                  a + ": 1 -> 2 bytes\n" + b + ": 2 bytes, unchanged\n" +
+                      "2 files: 1 optimized, 1 unchanged, 0 skipped, 0 failed; grew 33.3%\n");
+    }
 }
 
 TEST_F(CliFolder, DryRunWritesNothing) {
@@ -412,6 +434,92 @@ TEST_F(CliFolder, RecursiveTakesSubfoldersButNotHiddenOnes) {
     EXPECT_EQ(runCliTool({"-q", "-r", folder.path()}).exitCode, 0);
     EXPECT_EQ(readBytes(inSub), optimizedPage);
     EXPECT_EQ(readBytes(inHidden), page);
+}
+
+// What a run cannot do in a folder is counted with the failed files: a folder that cannot be
+// listed, and in a folder that may be read but not searched (it is listed, and nothing in it
+// can be opened) each file and subfolder, which says why.
+TEST_F(CliFolder, FoldersThatCannotBeListedOrSearchedAreCountedAsFailed) {
+    const std::string a = folder.write("a.htm", page);
+    const std::string closed = folder.file("closed");
+    const std::string listed = folder.file("listed");
+    for (const std::string& inner : {closed, listed, listed + "/sub"})
+        ::mkdir(inner.c_str(), 0755);
+    const std::string b = folder.write("closed/b.htm", page);
+    const std::string c = folder.write("listed/c.htm", page);
+    ::chmod(closed.c_str(), 0100);
+    ::chmod(listed.c_str(), 0444);
+    const PlainUser user; // root may read and search any folder
+    user.owns({folder.path(), a, closed, b, listed, c});
+    const auto acting = user.actAs();
+
+    const ProcessResult result = runCliTool({"-r", folder.path()});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.err,
+              "brisklet-cli: " + closed + ": Permission denied\n" + "brisklet-cli: " + c +
+                  ": its folder can be listed but not searched\n" + "brisklet-cli: " + listed +
+                  "/sub: its folder can be listed but not searched\n");
+    EXPECT_EQ(result.out,
+              a + ": 27 -> 11 bytes\n" +
+                  "4 files: 1 optimized, 0 unchanged, 0 skipped, 3 failed; saved 59.3%\n");
+    EXPECT_EQ(runCliTool({"--check", "-r", folder.path()}).exitCode, 2);
+}
+
+// A chain of folders depth levels deep, each named by width letters, with a page at the
+// bottom: its paths run far past PATH_MAX, so it is made and taken apart at its top, one
+// level at a time.
+class FolderChain {
+  public:
+    FolderChain(const std::string& top, int depth, std::size_t width)
+        : top_(top), name_(width, 'd') {
+        namespace fs = std::filesystem;
+        fs::create_directory(top_ / "c");
+        writeBytes((top_ / "c" / "a.htm").string(), page);
+        for (int level = 1; level < depth; ++level) {
+            fs::create_directory(top_ / "p");
+            fs::rename(top_ / "c", top_ / "p" / name_);
+            fs::rename(top_ / "p", top_ / "c");
+        }
+        fs::rename(top_ / "c", top_ / name_);
+    }
+    ~FolderChain() {
+        namespace fs = std::filesystem;
+        while (fs::exists(top_ / name_ / name_)) {
+            fs::rename(top_ / name_ / name_, top_ / "c");
+            fs::remove(top_ / name_);
+            fs::rename(top_ / "c", top_ / name_);
+        }
+        fs::remove_all(top_ / name_);
+    }
+    FolderChain(const FolderChain&) = delete;
+    FolderChain& operator=(const FolderChain&) = delete;
+
+  private:
+    std::filesystem::path top_;
+    std::string name_;
+};
+
+// A run down a deep tree holds each level's name once, not each level's whole path: it
+// takes about the memory of a run over as many folders side by side, where whole paths
+// would take some 60 MB more (700 levels of 250 letters).
+TEST_F(CliFolder, ARunDownADeepTreeHoldsEachLevelsNameOnce) {
+    constexpr int levels = 700;
+    constexpr std::size_t width = 250;
+    const TempFolder wide;
+    for (int i = 0; i < levels; ++i)
+        ::mkdir(wide.file(std::to_string(1000 + i) + std::string(width - 4, 'd')).c_str(), 0755);
+    wide.write("1000" + std::string(width - 4, 'd') + "/a.htm", page);
+    const FolderChain deep(folder.path(), levels, width);
+
+    const std::string summary =
+        "1 file: 1 to optimize, 0 unchanged, 0 skipped, 0 failed; would save 59.3%\n";
+    const ProcessResult side = runCliTool({"-n", "-r", wide.path()});
+    EXPECT_TRUE(side.out.ends_with(summary)) << side.out;
+    const ProcessResult down = runCliTool({"-n", "-r", folder.path()});
+    EXPECT_EQ(down.exitCode, 0) << down.err.substr(0, 200);
+    EXPECT_TRUE(down.out.ends_with(summary)) << down.out.substr(0, 200);
+    EXPECT_LT(down.peakMemoryKib, side.peakMemoryKib + 16 * 1024)
+        << "side by side " << side.peakMemoryKib << " KiB";
 }
 
 TEST_F(CliFolder, NamesWithDashesBlanksAndQuotes) {

@@ -74,6 +74,15 @@ INSTANTIATE_TEST_SUITE_P(
                  "a\xC2\x9B"
                  "31m.htm",
                  "a\\302\\23331m.htm"},
+        // Bidirectional controls would show the name's characters in another order.
+        NameCase{"RightToLeftOverride", "a\xE2\x80\xAEtxt.htm", "a\\342\\200\\256txt.htm"},
+        NameCase{"LeftToRightEmbedding", "a\xE2\x80\xAA.htm", "a\\342\\200\\252.htm"},
+        NameCase{"RightToLeftIsolate", "a\xE2\x81\xA7.htm", "a\\342\\201\\247.htm"},
+        NameCase{"PopDirectionalIsolate", "a\xE2\x81\xA9.htm", "a\\342\\201\\251.htm"},
+        NameCase{"RightToLeftMark", "a\xE2\x80\x8F.htm", "a\\342\\200\\217.htm"},
+        NameCase{"ArabicLetterMark", "a\xD8\x9C.htm", "a\\330\\234.htm"},
+        // Their neighbours U+200D, U+202F and U+206A are shown as they are.
+        NameCase{"NextToBidirectionalControls", "a\xE2\x80\x8D\xE2\x80\xAF\xE2\x81\xAA.htm"},
         NameCase{"ShellCharacters", "$(x) `y` *;?[a]|&<>.htm"},
         NameCase{"Backslash", "a\\b.htm", "a\\\\b.htm"},
         NameCase{"Long", std::string(240, 'n') + ".htm"}),

@@ -59,6 +59,26 @@ TEST(Mask, SplitsAtSemicolonsKeepingEmptyPieces) {
     EXPECT_EQ(splitMask(""), Pieces{""});
 }
 
+// A mask holds a pattern unless every piece is empty; any piece that matches a name is
+// enough, and each that does counts.
+TEST(Mask, PiecesAndMatches) {
+    struct Case {
+        const char* mask;
+        bool empty;
+        std::size_t matchesOfAHtm; // how many pieces match "a.htm"
+    };
+    const Case cases[] = {
+        {"", true, 0},     {";", true, 0},         {";;;", true, 0},      {"*.htm*", false, 1},
+        {";x;", false, 0}, {"a*;*.htm", false, 2}, {"*;;*;b*", false, 2}, {"b*;;A.HTM", false, 1},
+    };
+    for (const Case& c : cases) {
+        const Mask mask(c.mask);
+        EXPECT_EQ(mask.empty(), c.empty) << c.mask;
+        EXPECT_EQ(mask.matchCount("a.htm"), c.matchesOfAHtm) << c.mask;
+        EXPECT_EQ(mask.matches("a.htm"), c.matchesOfAHtm > 0) << c.mask;
+    }
+}
+
 TEST(Sort, CaseInsensitiveThenByBytes) {
     std::vector<std::string> names{"b.htm", "A.htm", "a.htm", "Б.htm", "а.htm", "C.htm"};
     sortCaseInsensitive(names);

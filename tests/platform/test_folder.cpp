@@ -4,6 +4,7 @@
 #include "platform/folder_path.h"
 #include "platform/page_file.h"
 #include "support/temp_folder.h"
+#include "support/throwaway_user.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -30,23 +31,31 @@ class FolderListing : public testing::Test {
     TempFolder folder;
 };
 
+// The windows list a file once for each piece that matches it; the command line once.
 TEST_F(FolderListing, MasksAgainstAFolder) {
     struct Case {
         const char* mask;
         Names names;
+        Names once;
     };
+    const Names htm = {"A.html", "b.htm", "link.htm", "readonly.htm", "UPPER.HTM"};
     const Case cases[] = {
-        {"*.htm*", {"A.html", "b.htm", "link.htm", "readonly.htm", "UPPER.HTM"}},
-        {"*.txt", {"c.txt"}},
-        {"a*;*.html", {"A.html", "A.html"}},
-        {"*.txt;", {"c.txt"}},
-        {"", {}},
-        {";", {}},
-        {"nothing", {}},
+        {"*.htm*", htm, htm},
+        {"*.txt", {"c.txt"}, {"c.txt"}},
+        {"a*;*.html", {"A.html", "A.html"}, {"A.html"}},
+        {"*.html;*;b*",
+         {"A.html", "A.html", "b.htm", "b.htm", "c.txt", "link.htm", "readonly.htm", "UPPER.HTM"},
+         {"A.html", "b.htm", "c.txt", "link.htm", "readonly.htm", "UPPER.HTM"}},
+        {"*.txt;", {"c.txt"}, {"c.txt"}},
+        {"", {}, {}},
+        {";", {}, {}},
+        {"nothing", {}, {}},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(listMatchingFiles(*openFolder(folder.path()), c.mask), c.names)
-            << "mask " << c.mask;
+    const OpenFolder held = openFolder(folder.path());
+    for (const Case& c : cases) {
+        EXPECT_EQ(listMatchingFiles(*held, c.mask), c.names) << "mask " << c.mask;
+        EXPECT_EQ(listMatchingFilesOnce(*held, Mask(c.mask)), c.once) << "mask " << c.mask;
+    }
 }
 
 TEST_F(FolderListing, SubfoldersWithoutHiddenOnes) {
@@ -67,11 +76,49 @@ TEST_F(FolderListing, MissingFolderIsAnInvalidName) {
 TEST_F(FolderListing, ASubfolderIsAFolderOfItsOwn) {
     ::symlink("Zed", folder.file("zlink").c_str());
     const OpenFolder held = openFolder(folder.path());
-    const OpenFolder zed = openSubfolder(*held, "Zed");
+    ::mkdir(folder.file("Zed/deeper").c_str(), 0755);
+    const OpenFolder zed = openSubfolder(held, "Zed");
     ASSERT_NE(zed, nullptr);
     EXPECT_EQ(folderPath(*zed), folder.file("Zed"));
+    const OpenFolder deeper = openSubfolder(zed, "deeper");
+    ASSERT_NE(deeper, nullptr);
+    EXPECT_EQ(folderPath(*deeper), folder.file("Zed/deeper"));
+    EXPECT_EQ(pageIn(deeper, "a.htm").path, folder.file("Zed/deeper/a.htm"));
     for (const char* notOne : {"zlink", "b.htm", "gone", "pipe.htm"})
-        EXPECT_EQ(openSubfolder(*held, notOne), nullptr) << notOne;
+        EXPECT_EQ(openSubfolder(held, notOne), nullptr) << notOne;
+}
+
+// Listing a folder takes its read right alone; opening what it holds takes its search right
+// too. A folder that may be read but not searched is listed, and each of its files and
+// subfolders says why it cannot be opened.
+TEST(HeldFolder, ThatMayBeReadButNotSearchedIsListedAndSaysWhyNothingInItOpens) {
+    const TempFolder top;
+    const std::string listed = top.file("listed");
+    ::mkdir(listed.c_str(), 0755);
+    ::mkdir((listed + "/sub").c_str(), 0755);
+    const std::string page = top.write("listed/a.htm", "x");
+    ::chmod(listed.c_str(), 0444);
+    const PlainUser user; // root may search any folder
+    user.owns({top.path(), listed, page});
+    const auto acting = user.actAs();
+
+    const OpenFolder held = openFolder(listed);
+    EXPECT_EQ(listMatchingFilesOnce(*held, Mask("*")), Names{"a.htm"});
+    EXPECT_EQ(listSubfolders(*held), Names{"sub"});
+    try {
+        openPage(pageIn(held, "a.htm"), nullptr);
+        ADD_FAILURE() << "the page opened";
+    } catch (const EFOpenError& error) {
+        EXPECT_EQ(error.path(), listed + "/a.htm");
+        EXPECT_EQ(error.cause(), cause::folderNotSearchable);
+    }
+    try {
+        openSubfolder(held, "sub");
+        ADD_FAILURE() << "the subfolder opened";
+    } catch (const EInOutError& error) {
+        EXPECT_EQ(error.path(), listed + "/sub");
+        EXPECT_EQ(error.cause(), cause::folderNotSearchable);
+    }
 }
 
 // A folder renamed and replaced by a link after it was opened: the run stays in the folder

@@ -81,7 +81,7 @@ TEST_F(HeldFolder, WhatIsNoFolderIsAnInvalidName) {
 // Only real folders are gone down into: a junction or a link is no folder of its own.
 TEST_F(HeldFolder, ASubfolderIsAFolderOfItsOwn) {
     const OpenFolder held = openFolder(utf8Path(top.path()));
-    const OpenFolder zed = openSubfolder(*held, "Zed");
+    const OpenFolder zed = openSubfolder(held, "Zed");
     ASSERT_NE(zed, nullptr);
     EXPECT_EQ(folderPath(*zed), path("Zed"));
     Names notOnes{"b.htm", "gone"};
@@ -90,7 +90,7 @@ TEST_F(HeldFolder, ASubfolderIsAFolderOfItsOwn) {
                                 SYMBOLIC_LINK_FLAG_DIRECTORY))
         notOnes.push_back("zlink");
     for (const std::string& notOne : notOnes)
-        EXPECT_EQ(openSubfolder(*held, notOne), nullptr) << notOne;
+        EXPECT_EQ(openSubfolder(held, notOne), nullptr) << notOne;
 }
 
 TEST_F(HeldFolder, ARunTargetIsTheFolderOrThePageThatWasReached) {

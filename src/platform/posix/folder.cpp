@@ -12,9 +12,11 @@
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
+#include <iterator>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <vector>
 
 namespace {
 
@@ -23,7 +25,8 @@ bool isHidden(std::string_view name) {
 }
 
 // The entry's type, links followed; the folder's own record answers without a stat
-// for most entries.
+// for most entries. An entry that cannot be looked at for want of the folder's search
+// right is taken for a file, so that its open says why it fails.
 bool hasType(int folder, const dirent& entry, mode_t type) {
     if (entry.d_type == DT_REG)
         return type == S_IFREG;
@@ -32,19 +35,46 @@ bool hasType(int folder, const dirent& entry, mode_t type) {
     if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN)
         return false;
     struct stat st {};
-    return ::fstatat(folder, entry.d_name, &st, 0) == 0 && (st.st_mode & S_IFMT) == type;
+    if (::fstatat(folder, entry.d_name, &st, 0) == 0)
+        return (st.st_mode & S_IFMT) == type;
+    return type == S_IFREG && refusedForWantOfSearch(folder, errno);
 }
 
 template <class Take> void forEachVisibleEntry(const Folder& folder, Take&& take) {
     const FolderEntries entries = openFolderEntries(folder.fd.get());
-    if (!entries)
-        throw EInOutError::fromErrno(errno, folder.path);
+    if (!entries) {
+        const int error = errno;
+        throw EInOutError::fromErrno(error, folderPath(folder));
+    }
     const int failure = forEachEntry(entries.get(), [&](const dirent& entry) {
         if (!isHidden(entry.d_name))
             take(entry);
     });
     if (failure != 0)
-        throw EInOutError::fromErrno(failure, folder.path);
+        throw EInOutError::fromErrno(failure, folderPath(folder));
+}
+
+// The names of the folder's regular files, each as many times as copiesOf(name) says.
+template <class Copies>
+std::vector<std::string> listFiles(const Folder& folder, Copies&& copiesOf) {
+    std::vector<std::string> names;
+    forEachVisibleEntry(folder, [&](const dirent& entry) {
+        const std::size_t copies = copiesOf(entry.d_name);
+        if (copies > 0 && hasType(folder.fd.get(), entry, S_IFREG))
+            names.insert(names.end(), copies, entry.d_name);
+    });
+    sortCaseInsensitive(names);
+    return names;
+}
+
+// The folder held under its name in parent, or under its path when it has no parent.
+OpenFolder held(OpenFolder parent, std::string name, UniqueFd fd) {
+    auto folder = std::make_shared<Folder>();
+    folder->parent = std::move(parent);
+    folder->name = std::move(name);
+    folder->takesNoRenames = takesNoRenames(fd.get());
+    folder->fd = std::move(fd);
+    return folder;
 }
 
 EInOutError folderError(const WalkError& error, const std::string& path) {
@@ -58,11 +88,13 @@ EInOutError folderError(const WalkError& error, const std::string& path) {
 const char folderSeparator = '/';
 
 OpenFolder heldFolder(std::string path, UniqueFd fd) {
-    auto folder = std::make_shared<Folder>();
-    folder->path = std::move(path);
-    folder->takesNoRenames = takesNoRenames(fd.get());
-    folder->fd = std::move(fd);
-    return folder;
+    return held(nullptr, std::move(path), std::move(fd));
+}
+
+bool refusedForWantOfSearch(int folder, int error) {
+    // Looking up "." needs the folder's search right and nothing else.
+    return error == EACCES && !UniqueFd(::openat(folder, ".", O_PATH | O_CLOEXEC)) &&
+           errno == EACCES;
 }
 
 bool takesNoRenames(int folder) {
@@ -83,33 +115,39 @@ OpenFolder openFolder(const std::string& path) {
     }
 }
 
-const std::string& folderPath(const Folder& folder) {
-    return folder.path;
+std::string folderPath(const Folder& folder) {
+    std::vector<const Folder*> levels;
+    for (const Folder* level = &folder; level != nullptr; level = level->parent.get())
+        levels.push_back(level);
+    std::string path = levels.back()->name;
+    for (auto level = std::next(levels.rbegin()); level != levels.rend(); ++level)
+        path = joinPath(std::move(path), (*level)->name);
+    return path;
 }
 
-OpenFolder openSubfolder(const Folder& folder, const std::string& name) {
-    const std::string path = joinPath(folder.path, name);
+OpenFolder openSubfolder(const OpenFolder& folder, const std::string& name) {
     // O_DIRECTORY refuses a link (held itself, O_NOFOLLOW) as it refuses a file: neither is
     // a folder of its own to go down into.
     UniqueFd fd(
-        ::openat(folder.fd.get(), name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (!fd && (errno == ENOENT || errno == ENOTDIR))
+        ::openat(folder->fd.get(), name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    const int failure = errno;
+    if (!fd && (failure == ENOENT || failure == ENOTDIR))
         return nullptr;
+    if (!fd && refusedForWantOfSearch(folder->fd.get(), failure))
+        throw EInOutError::withCode(5, joinPath(folderPath(*folder), name),
+                                    cause::folderNotSearchable);
     if (!fd)
-        throw EInOutError::fromErrno(errno, path);
-    return heldFolder(path, std::move(fd));
+        throw EInOutError::fromErrno(failure, joinPath(folderPath(*folder), name));
+    return held(folder, name, std::move(fd));
 }
 
 std::vector<std::string> listMatchingFiles(const Folder& folder, std::string_view mask) {
     const Mask pieces(mask);
-    std::vector<std::string> names;
-    forEachVisibleEntry(folder, [&](const dirent& entry) {
-        const std::size_t matches = pieces.matchCount(entry.d_name);
-        if (matches > 0 && hasType(folder.fd.get(), entry, S_IFREG))
-            names.insert(names.end(), matches, entry.d_name);
-    });
-    sortCaseInsensitive(names);
-    return names;
+    return listFiles(folder, [&](std::string_view name) { return pieces.matchCount(name); });
+}
+
+std::vector<std::string> listMatchingFilesOnce(const Folder& folder, const Mask& mask) {
+    return listFiles(folder, [&](std::string_view name) { return mask.matches(name) ? 1u : 0u; });
 }
 
 std::vector<std::string> listSubfolders(const Folder& folder) {

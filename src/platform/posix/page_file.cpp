@@ -56,8 +56,12 @@ bool findFile(PageFile& page, const PageLocation& where) {
     }
     if (errno == ENOENT)
         return false;
-    if (errno != ELOOP)
-        throw EFOpenError(page.path, causeText(errno));
+    if (errno != ELOOP) {
+        const int failure = errno;
+        throw EFOpenError(page.path, refusedForWantOfSearch(folder.fd.get(), failure)
+                                         ? cause::folderNotSearchable
+                                         : causeText(failure));
+    }
     try {
         openLinkedFile(page, folder.fd.get(), where.name);
     } catch (const WalkError& error) {

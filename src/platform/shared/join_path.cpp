@@ -1,10 +1,10 @@
 #include "platform/folder_path.h"
 
-// "/" ends a folder on every system, the system's own separator too.
-std::string joinPath(const std::string& folder, std::string_view name) {
-    std::string path = folder;
-    if (path.empty() || (path.back() != '/' && path.back() != folderSeparator))
-        path += folderSeparator;
-    path += name;
-    return path;
+// "/" ends a folder on every system, the system's own separator too. The folder is taken
+// by value, so that a path built name by name grows in place.
+std::string joinPath(std::string folder, std::string_view name) {
+    if (folder.empty() || (folder.back() != '/' && folder.back() != folderSeparator))
+        folder += folderSeparator;
+    folder += name;
+    return folder;
 }

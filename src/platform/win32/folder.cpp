@@ -50,6 +50,16 @@ FolderEntries entriesOf(const Folder& folder) {
     }
 }
 
+// The names of the folder's files, each as many times as copiesOf(name) says.
+template <class Copies>
+std::vector<std::string> listFiles(const Folder& folder, Copies&& copiesOf) {
+    std::vector<std::string> names;
+    for (const std::string& name : entriesOf(folder).files)
+        names.insert(names.end(), copiesOf(name), name);
+    sortCaseInsensitive(names);
+    return names;
+}
+
 // The folder at the end of a walk, named by where it really lies: the links on the way
 // were checked, and must not be read again. (Wine cannot tell where a folder past MAX_PATH
 // lies: a path without links is taken as it is.)
@@ -114,13 +124,13 @@ OpenFolder openFolder(const std::string& path) {
     return openLongFolder(path, longFolderName(path));
 }
 
-const std::string& folderPath(const Folder& folder) {
+std::string folderPath(const Folder& folder) {
     return folder.path;
 }
 
-OpenFolder openSubfolder(const Folder& folder, const std::string& name) {
-    const std::string path = joinPath(folder.path, name);
-    std::wstring longForm = folder.longForm + toUtf16(name);
+OpenFolder openSubfolder(const OpenFolder& folder, const std::string& name) {
+    const std::string path = joinPath(folder->path, name);
+    std::wstring longForm = folder->longForm + toUtf16(name);
     UniqueHandle handle = holdObject(longForm, FILE_FLAG_OPEN_REPARSE_POINT);
     if (!handle) {
         const DWORD failure = GetLastError();
@@ -138,11 +148,11 @@ OpenFolder openSubfolder(const Folder& folder, const std::string& name) {
 
 std::vector<std::string> listMatchingFiles(const Folder& folder, std::string_view mask) {
     const Mask pieces(mask);
-    std::vector<std::string> names;
-    for (const std::string& name : entriesOf(folder).files)
-        names.insert(names.end(), pieces.matchCount(name), name);
-    sortCaseInsensitive(names);
-    return names;
+    return listFiles(folder, [&](std::string_view name) { return pieces.matchCount(name); });
+}
+
+std::vector<std::string> listMatchingFilesOnce(const Folder& folder, const Mask& mask) {
+    return listFiles(folder, [&](std::string_view name) { return mask.matches(name) ? 1u : 0u; });
 }
 
 std::vector<std::string> listSubfolders(const Folder& folder) {
