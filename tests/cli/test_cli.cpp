@@ -21,8 +21,8 @@ TEST(Cli, FilterModeAppliesTheChosenSteps) {
         {{"--no-trim", "-"}, " <p> \n x \n</p>\n"},
         {{"--no-empty", "-"}, "<p>\n\n\nx\n</p>\n"},
         {{"--no-comments", "-"}, "<p>\n<!-- c -->\nx\n</p>\n"},
-        // A space stands for each line break; the comment's line leaves its own.
-        {{"--join-lines", "-"}, "<p>  x </p>\n"},
+        // One space stands for a run of line breaks, the comment's empty line among them.
+        {{"--join-lines", "-"}, "<p> x </p>\n"},
         {{"--bytes", "--join-lines", "-"}, "<p>x</p>\n"},
         {{"--one-pass", "-"}, "<p>\n\nx\n</p>\n"},
         {{"--line-ends=lf", "-"}, optimizedPage},
