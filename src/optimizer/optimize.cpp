@@ -24,8 +24,11 @@ OptimizedPage optimizePage(WorkList& list, std::string bytes, const OptimizeOpti
     if (list.isAsLoaded()) {
         list.replaceJoinedText(std::move(bytes), true);
     } else {
-        list.replaceJoinedText(withKeptRangesBack(list.joinedText(), bytes, kept, lineBreak),
-                               false);
+        // The stand-in of a range kept to the page's end gets a line break in the joined
+        // text that it loses again, so a page can come back as it was from a changed text.
+        std::string page = withKeptRangesBack(list.joinedText(), bytes, kept, lineBreak);
+        const bool asLoaded = page == bytes;
+        list.replaceJoinedText(std::move(page), asLoaded);
     }
     return {list.joinedText(), list.isAsLoaded()};
 }

@@ -360,6 +360,7 @@ TEST_F(CliFolder, ARunKeepsTextAsTextAndSettlesIt) {
         "<<!-- -->!-- <pre>x</pre> -->\n",
         "<p><<!-- -->script>alert(1)<<!-- -->/script></p>\n",
         "<<<<!-- -->!-- -->!-- -->b> <<<!-- -->!-- -->pre>\n",
+        "<p>a</p> <pre>\n b\n",
     };
     for (const std::string& bytes : pages) {
         SCOPED_TRACE(testing::PrintToString(bytes));

@@ -255,6 +255,20 @@ TEST(Optimize, ARunKeepingTheRenderingSettlesThePage) {
     }
 }
 
+// A page kept from an unclosed pre or a plaintext to its end comes back byte for byte, and
+// is known to: it is not written again, and a check passes it.
+TEST(Optimize, APageKeptToItsEndComesBackAsLoaded) {
+    for (const std::string page : {"<pre>\n a\n", "<PLAINTEXT>\r\n", "a\r\n<pre>x\r\n"}) {
+        for (const Flags& flags :
+             {keepingRendering(settledDefaults), keepingRendering(settledAll)}) {
+            SCOPED_TRACE(escaped(page));
+            WorkList list;
+            const OptimizedPage optimized = optimizePage(list, page, flags);
+            EXPECT_EQ(optimized.asLoaded, optimized.text == page);
+        }
+    }
+}
+
 TEST(Optimize, DefaultsAreTheTicksAtStart) {
     const OptimizeOptions options;
     EXPECT_TRUE(options.trim);
