@@ -46,6 +46,10 @@ void expectSame(const char* what, const std::string& input, const OptimizeOption
     std::abort();
 }
 
+bool isLineBreak(std::string_view text) {
+    return text == "\r\n" || text == "\n" || text == "\r";
+}
+
 std::vector<std::string_view> keptTextOf(std::string_view page) {
     std::vector<std::string_view> kept;
     for (const KeptRange& range : findKeptRanges(page))
@@ -53,9 +57,22 @@ std::vector<std::string_view> keptTextOf(std::string_view page) {
     return kept;
 }
 
+// A page that ends right after the start tag of a kept element ("<pre>", "<script>") gets
+// its final line break, in which the scanner then finds the element's text: one line break,
+// that a browser drops at the start of a pre or textarea and shows at no element's end.
+bool endsInAnElementsLineBreak(std::vector<std::string_view> written,
+                               const std::vector<std::string_view>& read) {
+    if (written.size() != read.size() + 1 || !isLineBreak(written.back()))
+        return false;
+    written.pop_back();
+    return written == read;
+}
+
 void expectKeptTextKept(const std::string& input, const OptimizeOptions& options,
                         const std::string& written) {
-    if (keptTextOf(written) == keptTextOf(input))
+    const std::vector<std::string_view> keptRead = keptTextOf(input);
+    const std::vector<std::string_view> keptWritten = keptTextOf(written);
+    if (keptWritten == keptRead || endsInAnElementsLineBreak(keptWritten, keptRead))
         return;
     std::fprintf(stderr,
                  "the page written reads otherwise than the page read: its kept text differs\n"
