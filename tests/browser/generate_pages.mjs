@@ -181,9 +181,12 @@ function makePage(rnd) {
   let text = lines.join('\n') + (chance(0.9) ? '\n' : '');
   // Line breaks as Windows writes them, and a byte order mark, on some pages.
   if (chance(0.2)) text = text.replace(/\n/g, '\r\n');
-  // Some pages in windows-1252, where a no-break space is the single byte A0.
+  // Some pages in windows-1252, where a no-break space is the single byte A0 and a
+  // zero-width space can only be a reference.
   if (chance(0.15)) {
-    return Buffer.from(text.replace('<meta charset="utf-8">', '<meta charset="windows-1252">'), 'latin1');
+    const latin1 = text.replace('<meta charset="utf-8">', '<meta charset="windows-1252">')
+      .replace(/\u200b/g, '&#8203;');
+    return Buffer.from(latin1, 'latin1');
   }
   if (chance(0.1)) text = '\ufeff' + text;
   return Buffer.from(text, 'utf8');
