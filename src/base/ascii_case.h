@@ -3,6 +3,10 @@
 #include <string>
 #include <string_view>
 
+inline bool isAsciiLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
 // Only "A" to "Z" become "a" to "z"; every other byte stays, so a UTF-8 text keeps its
 // other letters as they are, whatever the locale.
 constexpr char lowerAsciiByte(char c) {

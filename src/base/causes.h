@@ -38,4 +38,9 @@ inline std::string ofItsJournal(const std::string& systemText) {
     return "its journal: " + systemText;
 }
 
+// A fault of the optimizer on a page, for its own text of the fault.
+inline std::string ofOptimizerFault(const std::string& fault) {
+    return "the optimizer failed (" + fault + "); it is left as it is";
+}
+
 } // namespace cause

@@ -30,6 +30,10 @@
 // | the text holds NUL bytes               | ENulByteError | Cannot optimize     | P: it holds    |
 // |                                        |               | file P (it holds    | NUL bytes      |
 // |                                        |               | NUL bytes)          |                |
+// | the optimizer breaks a rule of its own | EOptimizeError| Cannot optimize     | P: the         |
+// | (a std::logic_error: a fault)          |               | file P (the         | optimizer      |
+// |                                        |               | optimizer failed    | failed (...);  |
+// |                                        |               | ...)                | it is left ... |
 // | a folder cannot be entered or read     | EInOutError   | Invalid filename,   | F: No such     |
 // |                                        |               | File access denied, | file or        |
 // |                                        |               | I/O error N         | directory      |
@@ -83,6 +87,25 @@ class ENulByteError : public Exception {
                         " (it holds NUL bytes)",
                     path, cause::holdsNulBytes) {}
 };
+
+// A fault of the optimizer on a page (a rule of its own that the page broke, raised as a
+// std::logic_error), which is left as it is and named in the report.
+class EOptimizeError : public Exception {
+  public:
+    EOptimizeError(const std::string& path, const std::string& fault)
+        : Exception("Cannot optimize file " + path + " (" + cause::ofOptimizerFault(fault) + ")",
+                    path, cause::ofOptimizerFault(fault)) {}
+};
+
+// What run gives; a fault of the optimizer in it raises EOptimizeError naming source (a
+// path, "-" for standard input).
+template <class Run> auto withFaultsNamed(const std::string& source, Run&& run) {
+    try {
+        return run();
+    } catch (const std::logic_error& fault) {
+        throw EOptimizeError(source, fault.what());
+    }
+}
 
 // A folder or drive that cannot be entered or read.
 class EInOutError : public Exception {

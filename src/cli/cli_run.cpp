@@ -111,7 +111,8 @@ class CliRun {
     void runStandardInput() {
         std::string bytes = readStandardInput();
         refuseNulBytes(bytes, "-");
-        const std::string optimized = optimize(bytes, options_.optimize);
+        const std::string optimized =
+            withFaultsNamed("-", [&] { return optimize(bytes, options_.optimize); });
         if (!options_.check) {
             writeStandardOutput(optimized);
             return;

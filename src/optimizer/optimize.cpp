@@ -8,25 +8,27 @@
 #include "optimizer/work_list.h"
 
 OptimizedPage optimizePage(WorkList& list, std::string bytes, const OptimizeOptions& options) {
-    const std::string_view lineBreak = lineBreakFor(options.lineEnds, bytes);
     std::vector<KeptRange> kept;
     if (options.keepRendering)
         kept = findKeptRanges(bytes);
     if (kept.empty()) {
+        const std::string_view lineBreak = lineBreakFor(options.lineEnds, bytes, bytes);
         list.setText(std::move(bytes), lineBreak);
         applySteps(list, options);
         return {list.joinedText(), list.isAsLoaded()};
     }
-    list.setText(withStandIns(bytes, kept), lineBreak);
+    std::string text = withStandIns(bytes, kept);
+    const std::string_view lineBreak = lineBreakFor(options.lineEnds, text, bytes);
+    list.setText(std::move(text), lineBreak);
     applySteps(list, options);
     if (list.isAsLoaded()) {
         list.replaceJoinedText(std::move(bytes), true);
     } else {
-        // A range kept up to the page's end takes no line break after it: the page may come
-        // back as it went in although its stand-ins' text gained one.
-        std::string back = withKeptRangesBack(list.joinedText(), bytes, kept, lineBreak);
-        const bool asLoaded = back == bytes;
-        list.replaceJoinedText(std::move(back), asLoaded);
+        // The stand-in of a range kept to the page's end gets a line break in the joined
+        // text that it loses again, so a page can come back as it was from a changed text.
+        std::string page = withKeptRangesBack(list.joinedText(), bytes, kept, lineBreak);
+        const bool asLoaded = page == bytes;
+        list.replaceJoinedText(std::move(page), asLoaded);
     }
     return {list.joinedText(), list.isAsLoaded()};
 }
@@ -38,7 +40,23 @@ std::string optimize(std::string bytes, const OptimizeOptions& options) {
     return list.takeJoinedText();
 }
 
-std::string_view lineBreakFor(LineEnds lineEnds, std::string_view page) {
+namespace {
+
+// The first line break of text, or an empty view when it has none.
+std::string_view firstLineBreak(std::string_view text) {
+    const char* const end = text.data() + text.size();
+    const char* const found = findLineBreak(text.data(), end);
+    if (found == end)
+        return {};
+    if (*found == '\n')
+        return "\n";
+    return found + 1 != end && found[1] == '\n' ? "\r\n" : "\r";
+}
+
+} // namespace
+
+std::string_view lineBreakFor(LineEnds lineEnds, std::string_view outsideKept,
+                              std::string_view page) {
     switch (lineEnds) {
     case LineEnds::CrLf:
         return "\r\n";
@@ -47,9 +65,8 @@ std::string_view lineBreakFor(LineEnds lineEnds, std::string_view page) {
     case LineEnds::Keep:
         break;
     }
-    const char* const end = page.data() + page.size();
-    const char* const found = findLineBreak(page.data(), end);
-    if (found == end || *found == '\n')
-        return "\n";
-    return found + 1 != end && found[1] == '\n' ? "\r\n" : "\r";
+    for (const std::string_view text : {outsideKept, page})
+        if (const std::string_view found = firstLineBreak(text); !found.empty())
+            return found;
+    return "\n";
 }

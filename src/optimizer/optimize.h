@@ -27,4 +27,9 @@ OptimizedPage optimizePage(WorkList& list, std::string bytes, const OptimizeOpti
 
 // The line break the lines of page are written with: "\r\n", "\n", or the page's own first
 // one ("\r\n", "\n" or a lone "\r") when it is kept; a page without a line break keeps "\n".
-std::string_view lineBreakFor(LineEnds lineEnds, std::string_view page);
+// The page's own is the first of the text outside its kept ranges (outsideKept: the page
+// with their stand-ins, or the page itself when it has none), the only one the clean-ups
+// write, or else the first one the ranges hold; so the page written finds the same one on
+// its next run.
+std::string_view lineBreakFor(LineEnds lineEnds, std::string_view outsideKept,
+                              std::string_view page);

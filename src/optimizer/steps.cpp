@@ -20,9 +20,13 @@ bool settles(const OptimizeOptions& options) {
 // Lines that are joined next keep the blanks a removal leaves inside them, as a second pass
 // would: it trims only the ends of the one line.
 SeamTidying seamTidying(std::string_view lineBreak, const OptimizeOptions& options) {
-    if (!settles(options) || options.lineBreaks)
-        return {lineBreak};
-    return {lineBreak, options.trim, options.emptyLines};
+    SeamTidying tidying{lineBreak};
+    tidying.keepTextAsText = options.keepRendering;
+    if (settles(options) && !options.lineBreaks) {
+        tidying.trimLine = options.trim;
+        tidying.dropBlankLine = options.emptyLines;
+    }
+    return tidying;
 }
 
 } // namespace
@@ -35,13 +39,13 @@ void commentStep(WorkList& list, const OptimizeOptions& options) {
 }
 
 // The joined text holds no CR or LF outside its line breaks, so without them it is one
-// line, or none when it is empty. Where the rendering is kept, a space stands for each
-// break: the browser shows white space between words and inline elements, and one space
-// shows as a line break does.
+// line, or none when it is empty. Where the rendering is kept, the lines are parted as the
+// browser shows them: one space shows as a run of line breaks does.
 void lineBreakStep(WorkList& list, const OptimizeOptions& options) {
-    const std::string_view joint = options.keepRendering ? " " : "";
-    list.editJoinedText(
-        [&](std::string& text) { return runLinesTogether(text, list.lineBreak(), joint); });
+    list.editJoinedText([&](std::string& text) {
+        return options.keepRendering ? runLinesTogetherAsShown(text, list.lineBreak())
+                                     : runLinesTogether(text, list.lineBreak());
+    });
 }
 
 std::span<const CleanUp> cleanUps() {
@@ -69,7 +73,9 @@ void applyStepsOnce(WorkList& list, const OptimizeOptions& options) {
 // Whether another pass would change nothing. Trimming, dropping blank lines and joining
 // settle in one pass, and the comment step tidies its own seams unless lines are joined.
 // Joined, the text is one line (or none), and another pass would trim its ends, drop it
-// when blank, or remove a comment that the join brought together.
+// when blank, or remove a comment that the join brought together. Where the rendering is
+// kept, a join brings none together (a space or a zero-width space stands between the
+// lines), and the comments left are those that must stay.
 bool isSettled(WorkList& list, const OptimizeOptions& options) {
     if (!options.lineBreaks)
         return true;
@@ -82,7 +88,7 @@ bool isSettled(WorkList& list, const OptimizeOptions& options) {
         return false;
     if (options.emptyLines && isBlankLine(line))
         return false;
-    return !options.comments || !holdsComment(line);
+    return !options.comments || options.keepRendering || !holdsComment(line);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "pass/optimization_pass.h"
 
+#include "base/errors.h"
 #include "optimizer/optimize.h"
 #include "platform/page_save.h"
 #include "platform/save_batch.h"
@@ -12,7 +13,8 @@ PassSizes runOptimizationPass(WorkList& list, OpenPage page, const OptimizeOptio
     list.clear();
     std::string bytes = readPage(*page);
     sizes.before = bytes.size();
-    const OptimizedPage optimized = optimizePage(list, std::move(bytes), options);
+    const OptimizedPage optimized = withFaultsNamed(
+        pagePath(*page), [&] { return optimizePage(list, std::move(bytes), options); });
     const std::string_view written = optimized.text;
     const bool asRead = optimized.asLoaded;
     sizes.after = written.size();

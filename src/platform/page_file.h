@@ -35,6 +35,9 @@ OpenPage openPageIfPresent(const PageLocation& page, SaveBatch* saves);
 // working folder.
 OpenPage openPage(const std::string& path, SaveBatch* saves);
 
+// The path the page was opened by, as the caller gave it, for the messages.
+const std::string& pagePath(const PageFile& page);
+
 // Reads the page whole and takes its status afresh. Throws EReadError; ENulByteError as soon
 // as a NUL byte arrives; EFCreateError when another program changed the page while it was
 // read (it grew, shrank or was written), so that no page is saved from part of its bytes.

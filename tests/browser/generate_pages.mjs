@@ -2,7 +2,10 @@
 // (preformatted text, form fields) next to whitespace it folds away, inline elements and
 // comments between words, and markup whose end a scanner can get wrong (scripts holding
 // "<!--" and "</script"-like strings, quoted ">" in attributes, conditional comments,
-// upper-case tags). The same seed gives the same pages.
+// upper-case tags), text that a comment's removal would make markup of ("<" + "<!-- -->"
+// + "b>"), zero-width spaces at line ends, attribute values across lines. Two pages more
+// hold the shapes that a scanner reading ahead for each tag takes quadratic time over,
+// large enough to take seconds there. The same seed gives the same pages.
 //
 //   node generate_pages.mjs FOLDER [COUNT] [SEED]
 import { mkdir, writeFile } from 'node:fs/promises';
@@ -39,6 +42,7 @@ function makePage(rnd) {
   const attrs = () => pick([
     '', ' class="x"', ' title="a > b"', " title='x>y'", ' data-x="<!-- not a comment -->"',
     ' title="</pre>"', ' id=plain', ' title="line\none"', ' data-y=">"',
+    ' title="two\n      lines"', " data-z='a\n\n  <!-- b -->\n  c'",
   ]);
 
   // Lines of preformatted content: blank lines, indentation, trailing blanks, and text
@@ -93,6 +97,19 @@ function makePage(rnd) {
         () => `${w}\u00a0`,
         () => `${w}<br>`,
         () => `<code>${w}</code>`,
+        // A "<" of the text, a comment, then what would make a tag, an end tag, a comment
+        // or a bogus comment of them once the comment is gone; alone and nested.
+        () => `${w} <<!-- ${word()} -->${pick(['b', 'i', '/b', '!', '!-- x --', '?x'])}> ${word()}`,
+        () => `${w}<<<!-- -->!-- -->${pick(['b', 'em', '/p'])}>${word()}`,
+        () => `<<!-- -->!-- <code>${w}</code> -->${word()}`,
+        () => `<<!--a--><!--b-->${pick(['b', 'span'])}>${w}`,
+        // A zero-width space at a line's end or start: the browser draws nothing for
+        // the line break beside it.
+        () => `${w}${pick(['&#8203;', '&#x200B;', '\u200b', '&ZeroWidthSpace;'])}\n${indent()}${word()}`,
+        () => `${w}\n${pick(['&#8203;', '&#x200b;', '\u200b'])}${word()}`,
+        () => `${w}&#8203;\n<!-- ${word()} -->\n\n${word()}`,
+        // Form fields whose value runs over lines.
+        () => `<input value="${w}\n      ${word()}"> <a href="#"\n   title="${w}\n  ${word()}">${word()}</a>`,
       ])();
       parts.push(i === 0 ? piece : sep + indent() + piece);
     }
@@ -164,12 +181,28 @@ function makePage(rnd) {
   let text = lines.join('\n') + (chance(0.9) ? '\n' : '');
   // Line breaks as Windows writes them, and a byte order mark, on some pages.
   if (chance(0.2)) text = text.replace(/\n/g, '\r\n');
-  // Some pages in windows-1252, where a no-break space is the single byte A0.
+  // Some pages in windows-1252, where a no-break space is the single byte A0 and a
+  // zero-width space can only be a reference.
   if (chance(0.15)) {
-    return Buffer.from(text.replace('<meta charset="utf-8">', '<meta charset="windows-1252">'), 'latin1');
+    const latin1 = text.replace('<meta charset="utf-8">', '<meta charset="windows-1252">')
+      .replace(/\u200b/g, '&#8203;');
+    return Buffer.from(latin1, 'latin1');
   }
   if (chance(0.1)) text = '\ufeff' + text;
   return Buffer.from(text, 'utf8');
+}
+
+// The shapes that cost a scanner quadratic time: comments closed by "--!>", each of which
+// has it look for "-->" up to the page's end; and pre elements left open, each "</listing>"
+// after them making it search all of them.
+function quadraticPages() {
+  const comments = '<!DOCTYPE html>\n<p>before\n' + '<!-- --!>'.repeat(10000) + '\n<p>after\n';
+  const pres = '<!DOCTYPE html>\n<p>before\n' + '<pre>'.repeat(20000) + ' a\n  b  \n' +
+    '</listing>'.repeat(20000) + '\n<p>after\n';
+  return [
+    { name: 'quadratic-bang-comments.html', text: comments },
+    { name: 'quadratic-open-pres.html', text: pres },
+  ];
 }
 
 async function main() {
@@ -185,6 +218,7 @@ async function main() {
     const name = `page${String(i).padStart(3, '0')}.html`;
     await writeFile(path.join(folder, name), makePage(rnd));
   }
+  for (const page of quadraticPages()) await writeFile(path.join(folder, page.name), page.text);
 }
 
 await main();

@@ -23,8 +23,8 @@ TEST(Cli, FilterModeAppliesTheChosenSteps) {
         {{"--no-trim", "-"}, " <p> \n x \n</p>\n"},
         {{"--no-empty", "-"}, "<p>\n\n\nx\n</p>\n"},
         {{"--no-comments", "-"}, "<p>\n<!-- c -->\nx\n</p>\n"},
-        // A space stands for each line break; the comment's line leaves its own.
-        {{"--join-lines", "-"}, "<p>  x </p>\n"},
+        // One space stands for a run of line breaks, the comment's empty line among them.
+        {{"--join-lines", "-"}, "<p> x </p>\n"},
         {{"--bytes", "--join-lines", "-"}, "<p>x</p>\n"},
         {{"--one-pass", "-"}, "<p>\n\nx\n</p>\n"},
         {{"--line-ends=lf", "-"}, optimizedPage},
@@ -325,6 +325,8 @@ TEST_F(CliFolder, LineEndsAreKeptOrAsAsked) {
         {"<p>\n a\r\nb\r\n", "", "<p>\na\nb\n"},
         {"<p>\r a\r\nb\n", "", "<p>\ra\rb\r"},
         {"<p> a", "", "<p> a\n"},
+        // The first break outside the kept text, not the pre's own.
+        {"\n<pre>a\r\nb</pre>\n", "", "<pre>a\r\nb</pre>\n"},
         {"<p>\n a\r\nb", "--line-ends=keep", "<p>\na\nb\n"},
         {"<p>\n a\r\nb", "--line-ends=crlf", "<p>\r\na\r\nb\r\n"},
         {"<p>\r\n a\r\nb", "--line-ends=lf", "<p>\na\nb\n"},
@@ -370,6 +372,35 @@ TEST_F(CliFolder, ARunSettlesEachPage) {
     EXPECT_EQ(runCliTool({"-q", "--one-pass", a}).exitCode, 0);
     EXPECT_EQ(readBytes(a), "<p>a</p>\n\n<p>b</p>\n");
     EXPECT_EQ(runCliTool({"--check", "--one-pass", a}).exitCode, 1);
+}
+
+// What the browser shows as text stays text: a comment between a "<" and what would make a
+// tag of it stays, also where its removal would have formed a comment over a pre (which
+// once lost a kept range and failed the page). A run settles such pages at once.
+TEST_F(CliFolder, ARunKeepsTextAsTextAndSettlesIt) {
+    const std::string pages[] = {
+        "<<!-- -->!-- <pre>x</pre> -->\n",
+        "<p><<!-- -->script>alert(1)<<!-- -->/script></p>\n",
+        "<<<<!-- -->!-- -->!-- -->b> <<<!-- -->!-- -->pre>\n",
+        "<p>a</p> <pre>\n b\n",
+    };
+    for (const std::string& bytes : pages) {
+        SCOPED_TRACE(testing::PrintToString(bytes));
+        const std::string a = folder.write("a.htm", bytes);
+        for (const std::vector<std::string>& options :
+             {std::vector<std::string>{}, std::vector<std::string>{"--join-lines"}}) {
+            std::vector<std::string> arguments = options;
+            arguments.push_back(a);
+            const ProcessResult run = runCliTool(arguments);
+            EXPECT_EQ(run.exitCode, 0) << run.err;
+            EXPECT_EQ(run.out, a + ": " + std::to_string(bytes.size()) + " bytes, unchanged\n" +
+                                   "1 file: 0 optimized, 1 unchanged, 0 skipped, 0 failed; "
+                                   "saved 0.0%\n");
+            arguments.insert(arguments.begin(), "--check");
+            EXPECT_EQ(runCliTool(arguments).exitCode, 0);
+        }
+        EXPECT_EQ(readBytes(a), bytes);
+    }
 }
 
 // A file that the mask takes in but that holds NUL bytes (a compressed page, UTF-16) is

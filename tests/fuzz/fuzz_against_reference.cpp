@@ -1,7 +1,9 @@
 // libFuzzer target: every input runs through optimize() and through the naive reference
 // under every combination of the clean-ups and the line ends, and any difference aborts
 // with the input, the options and both results; text with a NUL byte must be refused.
-// Crashes and sanitizer reports abort on their own.
+// Where the rendering is kept, the page written must also read as the page did (the
+// scanner finds the same kept text in it), and a settling run must leave a page that its
+// next run gives back as it is. Crashes and sanitizer reports abort on their own.
 //
 // optimize() takes the page as a std::string, whose terminating NUL and spare capacity
 // would hide a read past the page's end. The line split and the trim read a page through
@@ -10,6 +12,7 @@
 
 #include "base/errors.h"
 #include "optimizer/blank_bytes.h"
+#include "optimizer/kept_ranges.h"
 #include "optimizer/line_split.h"
 #include "optimizer/optimize.h"
 #include "reference/reference_optimizer.h"
@@ -24,6 +27,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -39,6 +43,43 @@ void expectSame(const char* what, const std::string& input, const OptimizeOption
                  "actual:    %s\n",
                  what, escaped(input).c_str(), describe(options).c_str(), escaped(expected).c_str(),
                  escaped(actual).c_str());
+    std::abort();
+}
+
+bool isLineBreak(std::string_view text) {
+    return text == "\r\n" || text == "\n" || text == "\r";
+}
+
+std::vector<std::string_view> keptTextOf(std::string_view page) {
+    std::vector<std::string_view> kept;
+    for (const KeptRange& range : findKeptRanges(page))
+        kept.push_back(page.substr(range.begin, range.end - range.begin));
+    return kept;
+}
+
+// A page that ends right after the start tag of a kept element ("<pre>", "<script>") gets
+// its final line break, in which the scanner then finds the element's text: one line break,
+// that a browser drops at the start of a pre or textarea and shows at no element's end.
+bool endsInAnElementsLineBreak(std::vector<std::string_view> written,
+                               const std::vector<std::string_view>& read) {
+    if (written.size() != read.size() + 1 || !isLineBreak(written.back()))
+        return false;
+    written.pop_back();
+    return written == read;
+}
+
+void expectKeptTextKept(const std::string& input, const OptimizeOptions& options,
+                        const std::string& written) {
+    const std::vector<std::string_view> keptRead = keptTextOf(input);
+    const std::vector<std::string_view> keptWritten = keptTextOf(written);
+    if (keptWritten == keptRead || endsInAnElementsLineBreak(keptWritten, keptRead))
+        return;
+    std::fprintf(stderr,
+                 "the page written reads otherwise than the page read: its kept text differs\n"
+                 "input:   %s\n"
+                 "options: %s\n"
+                 "written: %s\n",
+                 escaped(input).c_str(), describe(options).c_str(), escaped(written).c_str());
     std::abort();
 }
 
@@ -80,7 +121,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view exact(exactBytes.get(), size);
     for (const OptimizeOptions& options : allOptionCombinations()) {
         const std::string expected = referenceOptimize(input, options);
-        expectSame("optimize()", input, options, expected, optimize(input, options));
+        const std::string written = optimize(input, options);
+        expectSame("optimize()", input, options, expected, written);
+        if (options.keepRendering)
+            expectKeptTextKept(input, options, written);
+        if (options.keepRendering && options.passes == Passes::UntilSettled)
+            expectSame("a second run", written, options, written, optimize(written, options));
         if (onlySplitsAndTrims(options))
             expectSame("the line split and the trim on the exact bytes", input, options, expected,
                        splitAndTrimmed(exact, options));

@@ -225,7 +225,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "<PRE class=\"a>b\">\n  x\n\n</pre> <script>\n <!--\n</script>\n"},
         ReferenceCase{"ConditionalCommentStaysAndLinesJoinWithASpace",
                       "a\n<!--[if IE]>\n x <![endif]-->\n<!-- c -->\nb", keepingAll,
-                      "a <!--[if IE]>\n x <![endif]-->  b\n"},
+                      "a <!--[if IE]>\n x <![endif]--> b\n"},
         ReferenceCase{"TrimTakesBytesUpTo32", "\x01\t a \x1F\x20", defaults, "a\r\n"},
         ReferenceCase{"NoBreakSpaceStays", "\xA0\r\n \xA0 ", defaults, "\xA0\r\n\xA0\r\n"},
         ReferenceCase{"BlankLinesGoWithoutTrim", "a \r\n \t\r\n\r\n b", emptyOnly, "a \r\n b\r\n"},

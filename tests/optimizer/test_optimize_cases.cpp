@@ -1,5 +1,6 @@
 // Named cases for the pass in memory: the line split, each step alone and the steps together.
 #include "base/errors.h"
+#include "optimizer/kept_ranges.h"
 #include "optimizer/optimize.h"
 #include "support/escaped.h"
 #include "support/flag_sets.h"
@@ -138,7 +139,54 @@ const Case cases[] = {
      "<div style=\"white-space:pre-wrap\">a\n    b\n\nc</div>\n<p>x</p>\n"},
     {"rendering_kept_to_the_end", "a\n<pre>\n x ", keepingRendering(all), "a <pre>\n x "},
     {"rendering_kept_line_ends_stay_apart_from_the_page", "<pre>\n</pre>\r\n\n",
-     settled(keepingRendering(breaksOnly)), "<pre>\n</pre> \n"},
+     settled(keepingRendering(breaksOnly)), "<pre>\n</pre> \r\n"},
+    {"rendering_keeps_the_first_break_outside_kept_ranges", "<pre>a\r\nb</pre>\nc",
+     keepingRendering(settledDefaults), "<pre>a\r\nb</pre>\nc\n"},
+    {"rendering_keeps_the_kept_ranges_break_when_none_is_outside", "<pre>a\r\nb</pre>",
+     keepingRendering(settledDefaults), "<pre>a\r\nb</pre>\r\n"},
+
+    // A comment between a "<" and what would make markup of it stays: the browser shows text.
+    {"rendering_comment_before_a_letter_stays", "<<!-- -->b>", keepingRendering(settledDefaults),
+     "<<!-- -->b>\n"},
+    {"rendering_comment_before_an_end_tag_stays", "<<!-- -->script>x<<!-- -->/script>",
+     keepingRendering(settledDefaults), "<<!-- -->script>x<<!-- -->/script>\n"},
+    {"rendering_comment_before_a_bang_stays", "Text <<!-- x -->!-- y --> end",
+     keepingRendering(settledDefaults), "Text <<!-- x -->!-- y --> end\n"},
+    {"rendering_comment_before_a_question_mark_stays", "<<!---->?x>",
+     keepingRendering(commentsOnly), "<<!---->?x>\n"},
+    {"rendering_nested_seams_stay", "<<<!-- -->!-- -->b>", keepingRendering(settledAll),
+     "<<<!-- -->!-- -->b>\n"},
+    {"rendering_seam_over_a_kept_range_stays", "<<!-- -->!-- <pre>x</pre> -->",
+     keepingRendering(settledDefaults), "<<!-- -->!-- <pre>x</pre> -->\n"},
+    {"rendering_comment_before_a_kept_range_stays", "<<!----><!--[if IE]>x<![endif]-->",
+     keepingRendering(settledDefaults), "<<!----><!--[if IE]>x<![endif]-->"},
+    {"rendering_comment_between_two_lt_goes", "<<!--a--><!--b-->c",
+     keepingRendering(settledDefaults), "<<!--b-->c\n"},
+    {"rendering_comment_before_a_blank_goes", "< <!-- -->b <<!-- --> c",
+     keepingRendering(settledDefaults), "< b < c\n"},
+    {"bytes_seam_still_goes", "<<!-- -->b>", settledDefaults, "<b>\r\n"},
+
+    // Joined as shown: one space for a run of breaks, none beside a zero-width space.
+    {"rendering_join_one_space_for_a_run_of_breaks", "a\n<!-- x -->\n\nb\n\n",
+     keepingRendering(
+         settled({.trim = false, .emptyLines = false, .comments = true, .lineBreaks = true})),
+     "a b \n"},
+    {"rendering_join_no_space_after_a_decimal_reference", "ab&#8203;\ncd",
+     keepingRendering(settledAll), "ab&#8203;cd\n"},
+    {"rendering_join_no_space_before_a_hex_reference", "ab\n\n&#X0200b;cd",
+     keepingRendering(settled(breaksOnly)), "ab&#X0200b;cd\n"},
+    {"rendering_join_no_space_beside_the_character", "ab\xE2\x80\x8B\ncd\n\xE2\x80\x8B",
+     keepingRendering(settledAll),
+     "ab\xE2\x80\x8B"
+     "cd\xE2\x80\x8B\n"},
+    {"rendering_join_no_space_after_a_named_reference", "ab&ZeroWidthSpace;\ncd",
+     keepingRendering(settledAll), "ab&ZeroWidthSpace;cd\n"},
+    {"rendering_join_unterminated_reference_keeps_its_space", "ab&#8203\n4",
+     keepingRendering(settledAll), "ab&#8203 4\n"},
+    {"rendering_join_other_references_keep_their_space", "&#8204;\n&#x200c;\n&#18203;\nb",
+     keepingRendering(settledAll), "&#8204; &#x200c; &#18203; b\n"},
+    {"rendering_join_in_a_tag_keeps_its_space", "<img alt=a&#8203;\nsrc=x>",
+     keepingRendering(settledAll), "<img alt=a&#8203; src=x>\n"},
 };
 
 class OptimizeCase : public testing::TestWithParam<Case> {};
@@ -162,6 +210,67 @@ TEST(Optimize, TextWithANulByteIsRefusedWhole) {
         for (const Flags& flags : {none, defaults, all, keepingRendering(defaults)}) {
             SCOPED_TRACE(escaped(input));
             EXPECT_THROW(optimize(input, flags), ENulByteError);
+        }
+    }
+}
+
+// Pages whose comments sit between a "<" and what would make markup of it, alone, nested
+// and over kept ranges, and pages whose kept ranges hold line breaks of their own.
+const std::string pagesAtTheEdges[] = {
+    "<<!-- -->b>",
+    "<<!-- -->script>x<<!-- -->/script>\n<p>",
+    "Text <<!-- x -->!-- y --> end\n",
+    "<<<!-- -->!-- -->b>\n<<<<!-- -->!-- -->!-- -->pre>\n x\n",
+    "<<!-- -->!-- <pre>x</pre> -->\n<<!-- -->!-- <a title=\"<!--\"> -->b",
+    "<<!-- -->/pre>\n<<!-- -->textarea> a\n\n<!-- c --></textarea>",
+    "<<!--a--><!--b-->pre>\n<!--\n-->\n",
+    "\n<pre>a\r\nb</pre>\n",
+    "<textarea>\r</textarea>\n\n<!-- c -->\r\n x",
+    "a&#8203;\n\n<!-- c -->\nb\n<i\n&#x200b;>\n",
+};
+
+std::vector<std::string> keptTextOf(const std::string& page) {
+    std::vector<std::string> kept;
+    for (const KeptRange& range : findKeptRanges(page))
+        kept.push_back(page.substr(range.begin, range.end - range.begin));
+    return kept;
+}
+
+// What the browser showed as text stays text, and markup stays markup: the scanner finds
+// in the page that comes out the same kept text as in the page that went in.
+TEST(Optimize, TheScannerSeesThePageWrittenAsThePageRead) {
+    for (const std::string& page : pagesAtTheEdges) {
+        for (const Flags& flags : {keepingRendering(settledDefaults), keepingRendering(settledAll),
+                                   keepingRendering(commentsOnly)}) {
+            SCOPED_TRACE(escaped(page));
+            const std::string written = optimize(page, flags);
+            EXPECT_EQ(keptTextOf(written), keptTextOf(page)) << "written " << escaped(written);
+        }
+    }
+}
+
+// One run settles a page: a second one over what it wrote changes nothing.
+TEST(Optimize, ARunKeepingTheRenderingSettlesThePage) {
+    for (const std::string& page : pagesAtTheEdges) {
+        for (const Flags& flags :
+             {keepingRendering(settledDefaults), keepingRendering(settledAll)}) {
+            SCOPED_TRACE(escaped(page));
+            const std::string written = optimize(page, flags);
+            EXPECT_EQ(escaped(optimize(written, flags)), escaped(written));
+        }
+    }
+}
+
+// A page kept from an unclosed pre or a plaintext to its end comes back byte for byte, and
+// is known to: it is not written again, and a check passes it.
+TEST(Optimize, APageKeptToItsEndComesBackAsLoaded) {
+    for (const std::string page : {"<pre>\n a\n", "<PLAINTEXT>\r\n", "a\r\n<pre>x\r\n"}) {
+        for (const Flags& flags :
+             {keepingRendering(settledDefaults), keepingRendering(settledAll)}) {
+            SCOPED_TRACE(escaped(page));
+            WorkList list;
+            const OptimizedPage optimized = optimizePage(list, page, flags);
+            EXPECT_EQ(optimized.asLoaded, optimized.text == page);
         }
     }
 }

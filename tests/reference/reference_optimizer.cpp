@@ -2,6 +2,7 @@
 
 #include "optimizer/kept_ranges.h"
 
+#include <cctype>
 #include <cstddef>
 #include <stdexcept>
 #include <string>
@@ -80,10 +81,23 @@ void emptyLineStep(Lines& lines, bool trimFlag) {
     }
 }
 
-void commentStep(Lines& lines) {
+// Where the rendering is kept, a comment between a "<" and what would make it a tag, an end
+// tag, "<!" or "<?" stays: the browser shows them as text. A kept range (the marker) may
+// begin with anything.
+bool removalMakesMarkup(const std::string& text, std::size_t open, std::size_t end) {
+    if (open == 0 || text[open - 1] != '<' || end == text.size()) {
+        return false;
+    }
+    const char next = text[end];
+    return (next >= 'a' && next <= 'z') || (next >= 'A' && next <= 'Z') || next == '/' ||
+           next == '!' || next == '?' || next == '\0';
+}
+
+void commentStep(Lines& lines, bool keepRendering) {
     std::string text = joinLines(lines);
+    std::size_t from = 0;
     for (;;) {
-        const std::size_t open = text.find("<!--");
+        const std::size_t open = text.find("<!--", from);
         if (open == std::string::npos) {
             break;
         }
@@ -95,21 +109,105 @@ void commentStep(Lines& lines) {
             // find the same marker forever.
             break;
         }
+        if (keepRendering && removalMakesMarkup(text, open, close + 3)) {
+            from = close + 3;
+            continue;
+        }
         text.erase(open, close + 3 - open);
+        from = 0;
     }
     lines = splitLines(text);
 }
 
-void lineBreakStep(Lines& lines, const std::string& joint) {
+const char* const zeroWidthNames[] = {"&ZeroWidthSpace;", "&NegativeVeryThinSpace;",
+                                      "&NegativeThinSpace;", "&NegativeMediumSpace;",
+                                      "&NegativeThickSpace;"};
+
+bool isDigitOf(char c, bool hex) {
+    return (c >= '0' && c <= '9') || (hex && ((c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F')));
+}
+
+// The length of the numeric reference to U+200B that text begins with ("&#8203", "&#x200B",
+// leading zeros allowed, its ";" counted when there is one), or 0.
+std::size_t numericReferenceLength(const std::string& text) {
+    if (text.compare(0, 2, "&#") != 0) {
+        return 0;
+    }
+    const bool hex = text.size() > 2 && (text[2] == 'x' || text[2] == 'X');
+    std::size_t end = hex ? 3 : 2;
+    std::string digits;
+    while (end < text.size() && isDigitOf(text[end], hex)) {
+        digits += static_cast<char>(std::tolower(static_cast<unsigned char>(text[end])));
+        ++end;
+    }
+    while (digits.size() > 1 && digits[0] == '0') {
+        digits.erase(0, 1);
+    }
+    if (digits != (hex ? "200b" : "8203")) {
+        return 0;
+    }
+    return end < text.size() && text[end] == ';' ? end + 1 : end;
+}
+
+bool beginsWithZeroWidthSpace(const std::string& text) {
+    for (const char* name : zeroWidthNames) {
+        if (text.starts_with(name)) {
+            return true;
+        }
+    }
+    return text.starts_with("\xE2\x80\x8B") || numericReferenceLength(text) != 0;
+}
+
+// A numeric reference only with its ";".
+bool endsWithZeroWidthSpace(const std::string& text) {
+    for (const char* name : zeroWidthNames) {
+        if (text.ends_with(name)) {
+            return true;
+        }
+    }
+    if (text.ends_with("\xE2\x80\x8B")) {
+        return true;
+    }
+    const std::size_t amp = text.ends_with(";") ? text.rfind('&') : std::string::npos;
+    return amp != std::string::npos &&
+           numericReferenceLength(text.substr(amp)) == text.size() - amp;
+}
+
+// The joint of lines as the browser shows them: one space for the breaks between two lines
+// with text (the empty lines between them too), none beside a zero-width space unless the
+// last "<" or ">" before it is a "<" (the break lies in a tag).
+std::string shownJoint(const std::string& before, const std::string& after) {
+    if (!endsWithZeroWidthSpace(before) && !beginsWithZeroWidthSpace(after)) {
+        return " ";
+    }
+    const std::size_t angle = before.find_last_of("<>");
+    const bool inTag = angle != std::string::npos && before[angle] == '<';
+    return inTag ? " " : "";
+}
+
+void lineBreakStep(Lines& lines, bool keepRendering) {
     std::string text;
+    bool breaksBefore = false;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        text += (i == 0 ? "" : joint) + lines[i];
+        if (!keepRendering) {
+            text += lines[i];
+            continue;
+        }
+        breaksBefore = breaksBefore || i > 0;
+        if (!lines[i].empty()) {
+            text += (breaksBefore ? shownJoint(text, lines[i]) : "") + lines[i];
+            breaksBefore = false;
+        }
+    }
+    if (breaksBefore) {
+        text += shownJoint(text, "");
     }
     lines = splitLines(text);
 }
 
-// The line break of the page's first line ending, found by looking at every byte in turn.
-std::string keptLineBreak(const std::string& bytes) {
+// The line break of the text's first line ending, found by looking at every byte in turn;
+// empty when it has none.
+std::string firstLineBreak(const std::string& bytes) {
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         if (bytes[i] == '\n') {
             return "\n";
@@ -118,10 +216,12 @@ std::string keptLineBreak(const std::string& bytes) {
             return i + 1 < bytes.size() && bytes[i + 1] == '\n' ? "\r\n" : "\r";
         }
     }
-    return "\n";
+    return "";
 }
 
-std::string lineBreakOf(const std::string& bytes, LineEnds lineEnds) {
+// The page's own is its first outside the kept ranges (the marked text), else the first
+// of the page.
+std::string lineBreakOf(const std::string& marked, const std::string& bytes, LineEnds lineEnds) {
     switch (lineEnds) {
     case LineEnds::CrLf:
         return "\r\n";
@@ -130,7 +230,12 @@ std::string lineBreakOf(const std::string& bytes, LineEnds lineEnds) {
     case LineEnds::Keep:
         break;
     }
-    return keptLineBreak(bytes);
+    for (const std::string& text : {marked, bytes}) {
+        if (const std::string found = firstLineBreak(text); !found.empty()) {
+            return found;
+        }
+    }
+    return "\n";
 }
 
 std::string onePass(const std::string& bytes, const OptimizeOptions& options) {
@@ -142,10 +247,10 @@ std::string onePass(const std::string& bytes, const OptimizeOptions& options) {
         emptyLineStep(lines, options.trim);
     }
     if (options.comments) {
-        commentStep(lines);
+        commentStep(lines, options.keepRendering);
     }
     if (options.lineBreaks) {
-        lineBreakStep(lines, options.keepRendering ? " " : "");
+        lineBreakStep(lines, options.keepRendering);
     }
     return joinLines(lines);
 }
@@ -201,7 +306,7 @@ std::string cleaned(const std::string& input, const std::string& page,
             text = again;
         }
     }
-    const std::string lineBreak = lineBreakOf(page, options.lineEnds);
+    const std::string lineBreak = lineBreakOf(input, page, options.lineEnds);
     std::string written;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text.compare(i, 2, "\r\n") == 0) {
@@ -223,7 +328,7 @@ std::string referenceOptimize(const std::string& bytes, const OptimizeOptions& o
     const Marked marks = marked(bytes);
     std::string text = cleaned(marks.text, bytes, options);
     // A range kept up to the page's end takes no line break after it.
-    const std::string afterIt = marker + lineBreakOf(bytes, options.lineEnds);
+    const std::string afterIt = marker + lineBreakOf(marks.text, bytes, options.lineEnds);
     if (!marks.text.empty() && marks.text.back() == marker && text.size() >= afterIt.size() &&
         text.compare(text.size() - afterIt.size(), afterIt.size(), afterIt) == 0) {
         text.erase(text.size() - afterIt.size() + 1);

@@ -2,6 +2,7 @@
 #include "base/errors.h"
 #include "platform/folder_path.h"
 #include "platform/page_file.h"
+#include "platform/system/page_file.h"
 
 #include <cerrno>
 
@@ -21,4 +22,8 @@ OpenPage openPage(const std::string& path, SaveBatch* saves) {
     if (target.folder)
         throw EFOpenError(path, cause::notARegularFile);
     return openPage(target.page, saves);
+}
+
+const std::string& pagePath(const PageFile& page) {
+    return page.path;
 }
