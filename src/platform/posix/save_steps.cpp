@@ -9,11 +9,13 @@
 #include <attr/libattr.h>
 #include <cerrno>
 #include <fcntl.h>
+#include <map>
 #include <set>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -47,6 +49,20 @@ void removeTemporaryFile(int folder, TemporaryFile& temporary) {
     temporary.fd.reset();
 }
 
+// Flushes the folder that holds the page, or, where the user may not read that folder (it
+// lets them write and search it only), the whole file system through the page. Gives 0 or
+// the errno of the failure.
+int flushFolderOf(const PageFile& page) {
+    const UniqueFd folder(::openat(page.folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder)
+        return ::fsync(folder.get()) == 0 ? 0 : errno;
+    if (errno != EACCES)
+        return errno;
+    const UniqueFd file(::openat(page.folder.get(), page.name.c_str(),
+                                 O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    return file && ::syncfs(file.get()) == 0 ? 0 : errno;
+}
+
 } // namespace
 
 // Whether the running user may write the page, asked of the system as an open for writing
@@ -58,6 +74,16 @@ void checkWritable(const PageFile& page) {
     if (::faccessat(page.folder.get(), page.name.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) !=
         0)
         throw EFCreateError(page.path, causeText(errno));
+}
+
+void refuseForeignHardLink(const PageFile& page) {
+    if (page.status.st_nlink <= 1)
+        return;
+    struct stat folder {};
+    if (::fstat(page.folder.get(), &folder) != 0)
+        throw EFCreateError(page.path, causeText(errno));
+    if (folder.st_uid != page.status.st_uid && folder.st_uid != ::geteuid())
+        throw EFCreateError(page.path, cause::foreignHardLink);
 }
 
 // The exclusive lock stands for "no sharing": it cannot be had while another process holds
@@ -141,15 +167,35 @@ Flush flushTogether(const std::vector<Replacement>& waiting) {
     return allWritten ? Flush::Done : Flush::EachFile;
 }
 
+// One flush of each folder that a page was renamed in, which commits the renames made there:
+// cheaper than a flush of the whole file system, which would write out every other file
+// of it that waits in the cache as well.
+std::vector<std::string> flushRenames(const std::vector<const Replacement*>& renamed) {
+    std::map<std::pair<dev_t, ino_t>, int> folders; // each one's errno, or 0
+    std::vector<std::string> causes;
+    for (const Replacement* replacement : renamed) {
+        struct stat folder {};
+        if (::fstat(replacement->page.folder.get(), &folder) != 0) {
+            causes.push_back(causeText(errno));
+            continue;
+        }
+        const auto [flushed, first] = folders.try_emplace({folder.st_dev, folder.st_ino}, 0);
+        if (first)
+            flushed->second = flushFolderOf(replacement->page);
+        causes.push_back(flushed->second == 0 ? std::string() : causeText(flushed->second));
+    }
+    return causes;
+}
+
 void abandonReplacement(Replacement& replacement) {
     removeTemporaryFile(replacement.page.folder.get(), replacement.temporary);
 }
 
-void completeReplacement(Replacement& replacement, Flush flush) {
+bool completeReplacement(Replacement& replacement, Flush flush) {
     PageFile& page = replacement.page;
     if (!replacement.temporary.fd) {
         page.file.reset();
-        return;
+        return false;
     }
     if (flush == Flush::EachFile && ::fdatasync(replacement.temporary.fd.get()) != 0) {
         const int failure = errno;
@@ -170,4 +216,5 @@ void completeReplacement(Replacement& replacement, Flush flush) {
     }
     replacement.temporary.fd.reset();
     page.file.reset();
+    return true;
 }

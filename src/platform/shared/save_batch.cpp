@@ -1,3 +1,4 @@
+#include "base/errors.h"
 #include "platform/shared/in_order.h"
 #include "platform/shared/save_batch_state.h"
 #include "platform/shared/save_steps.h"
@@ -10,6 +11,23 @@ namespace {
 // file system's cache or on the disk.
 constexpr std::size_t maxWaitingFiles = 128;
 constexpr std::size_t maxWaitingBytes = std::size_t(128) << 20;
+
+// A rename's own flush failing leaves the page's new content in place, but not known to be
+// on the disk: the page is reported as not written.
+void flushTheRenames(std::vector<Replacement>& waiting, std::vector<Completion>& completions) {
+    std::vector<const Replacement*> renamed;
+    std::vector<Completion*> ofRenamed;
+    for (std::size_t i = 0; i < waiting.size(); ++i)
+        if (completions[i].moved) {
+            renamed.push_back(&waiting[i]);
+            ofRenamed.push_back(&completions[i]);
+        }
+    const std::vector<std::string> causes = flushRenames(renamed);
+    for (std::size_t i = 0; i < renamed.size(); ++i)
+        if (!causes[i].empty())
+            ofRenamed[i]->failure =
+                std::make_exception_ptr(EWriteError(renamed[i]->page.path, causes[i]));
+}
 
 } // namespace
 
@@ -47,12 +65,13 @@ void SaveBatch::State::commit() {
     waiting_.clear();
     waitingBytes_ = 0;
     const Flush flush = flushTogether(waiting);
-    completeInOrder(
-        waiting, onFailure_,
-        [flush](Replacement& replacement) {
-            completeReplacement(replacement, flush);
-            if (replacement.whenInPlace)
-                replacement.whenInPlace();
-        },
+    std::vector<Completion> completions = completeInOrder(
+        waiting, !onFailure_,
+        [flush](Replacement& replacement) { return completeReplacement(replacement, flush); },
         abandonReplacement);
+    flushTheRenames(waiting, completions);
+    reportInOrder(waiting, completions, onFailure_, [](Replacement& replacement) {
+        if (replacement.whenInPlace)
+            replacement.whenInPlace();
+    });
 }
