@@ -136,7 +136,6 @@ void abandonReplacement(Replacement& replacement) {
     temporary.handle.reset();
     DeleteFileW(temporary.name.c_str());
     temporary.name.clear();
-    return true;
 }
 
 bool completeReplacement(Replacement& replacement, Flush) {
