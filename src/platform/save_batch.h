@@ -10,9 +10,11 @@
 //   (one flush per file system where the system has one: syncfs), then each page is checked
 //   to be the file that was read, unchanged and under its name, and its temporary file is
 //   renamed over it (atomic rename: renameat, ReplaceFileW), in the order the pages were
-//   saved; then the renames are flushed too (each folder renamed in, fsync), and only then
-//   is each page reported, in that same order, a failed one in its place among them;
-// - when the group grows past its bounds (files or bytes waiting): the same commit;
+//   saved; then the renames are flushed too (syncfs again), and only then is each page
+//   reported, in that same order, a failed one in its place among them;
+// - when the group grows past its bounds (files or bytes waiting): the same, but with a
+//   failure handler the group's reports wait for the next group's flush, which takes its
+//   renames along (or for commit(), which flushes them);
 // - when a page listed twice is opened again: the group is committed first, so that the
 //   page is read with its new content;
 // - when a page must be written in place: the pages waiting before it are committed first,
@@ -22,8 +24,8 @@
 //   (settleInterruptedWrite).
 // Every page holds either its old or its whole new content at any moment, a page reported
 // saved keeps its new content through a power loss, and a run over many small pages pays
-// per group for one flush of the file system and one of each folder renamed in, instead of
-// one flush per page.
+// for one flush of the file system per group, and one more at its end, instead of one
+// flush per page.
 //
 // The run owns its batch and hands it to every read and save.
 class SaveBatch {

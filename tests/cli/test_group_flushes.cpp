@@ -17,7 +17,15 @@
 namespace {
 
 const std::string page = "  <p>text</p>  \n\n<!-- note -->\n<p>more</p>\n";
-const char* const names[] = {"a.html", "b.html", "c.html"};
+
+// More pages than a group holds (128), so that a group's reports wait for the next one's
+// flush.
+std::vector<std::string> pageNames() {
+    std::vector<std::string> names;
+    for (int i = 0; i < 130; ++i)
+        names.push_back("p" + std::to_string(1000 + i) + ".html");
+    return names;
+}
 
 std::string pageNamed(const std::string& name) {
     return page + "<p>" + name + "</p>\n";
@@ -77,7 +85,8 @@ TEST_P(GroupFlushes, FlushEachPageBeforeItsRenameAndTheRenameBeforeItsReport) {
     const FlushCase& c = GetParam();
     const TempFolder folder;
     const TempFolder traces;
-    for (const char* name : names)
+    const std::vector<std::string> names = pageNames();
+    for (const std::string& name : names)
         folder.write(name, pageNamed(name));
     const std::string trace = traces.file("trace");
     std::vector<std::string> argv = {
@@ -92,13 +101,13 @@ TEST_P(GroupFlushes, FlushEachPageBeforeItsRenameAndTheRenameBeforeItsReport) {
         argv, withEnvironment({{"ASAN_OPTIONS", "detect_leaks=0:verify_asan_link_order=0"}}));
 
     const std::vector<Call> calls = callsOf(readBytes(trace));
-    for (const char* name : names) {
+    for (const std::string& name : names) {
         SCOPED_TRACE(name);
         const std::string path = folder.file(name);
         EXPECT_EQ(readBytes(path), referenceOptimize(pageNamed(name), cliDefaults));
         const long rename = indexOf(calls, [&](const Call& call) {
             return call.succeeded && call.name.starts_with("rename") &&
-                   call.arguments.ends_with(std::string("\"") + name + "\"");
+                   call.arguments.ends_with("\"" + name + "\"");
         });
         ASSERT_GE(rename, 0) << "the page was not renamed into place";
         EXPECT_TRUE(flushBetween(calls, -1, rename)) << "no flush before the rename";
@@ -120,12 +129,13 @@ TEST_P(GroupFlushes, FlushEachPageBeforeItsRenameAndTheRenameBeforeItsReport) {
 }
 
 // The whole file system's flush failing once leaves a flush of each file before its rename;
-// the flush of the renames failing reports every page of the group as not written.
+// the flush of the renames failing (every flush after the first) reports every page whose
+// rename it was to take along as not written.
 INSTANTIATE_TEST_SUITE_P(
     Cli, GroupFlushes,
     testing::Values(FlushCase{"AsItIs", "", true},
                     FlushCase{"WholeFlushFails", "syncfs:error=EIO:when=1", true},
-                    FlushCase{"FlushOfTheRenamesFails", "fsync:error=EIO", false}),
+                    FlushCase{"FlushOfTheRenamesFails", "syncfs:error=EIO:when=2+", false}),
     [](const testing::TestParamInfo<FlushCase>& test) { return test.param.name; });
 
 } // namespace

@@ -49,18 +49,15 @@ void removeTemporaryFile(int folder, TemporaryFile& temporary) {
     temporary.fd.reset();
 }
 
-// Flushes the folder that holds the page, or, where the user may not read that folder (it
-// lets them write and search it only), the whole file system through the page. Gives 0 or
-// the errno of the failure.
-int flushFolderOf(const PageFile& page) {
-    const UniqueFd folder(::openat(page.folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder)
-        return ::fsync(folder.get()) == 0 ? 0 : errno;
-    if (errno != EACCES)
-        return errno;
-    const UniqueFd file(::openat(page.folder.get(), page.name.c_str(),
-                                 O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    return file && ::syncfs(file.get()) == 0 ? 0 : errno;
+// Flushes the file system that holds the page, through its folder, or through the page
+// where the user may not read the folder (it lets them write and search it only). Gives 0
+// or the errno of the failure.
+int flushFileSystemOf(const PageFile& page) {
+    UniqueFd opened(::openat(page.folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!opened && errno == EACCES)
+        opened.reset(::openat(page.folder.get(), page.name.c_str(),
+                              O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    return opened && ::syncfs(opened.get()) == 0 ? 0 : errno;
 }
 
 } // namespace
@@ -156,35 +153,31 @@ void afterWriteInPlace(PageFile& page, PageWriter writer) {
 }
 
 // One flush per file system, for all the waiting files on it (a group of unchanged pages
-// needs none). Only when that flush meets an error does each file get a flush of its own,
-// to tell which files it was: a flush per file costs a flush of the disk's cache each.
-Flush flushTogether(const std::vector<Replacement>& waiting) {
-    std::set<dev_t> flushed;
-    bool allWritten = true;
-    for (const Replacement& replacement : waiting)
-        if (replacement.temporary.fd && flushed.insert(replacement.page.status.st_dev).second)
-            allWritten = ::syncfs(replacement.temporary.fd.get()) == 0 && allWritten;
-    return allWritten ? Flush::Done : Flush::EachFile;
-}
-
-// One flush of each folder that a page was renamed in, which commits the renames made there:
-// cheaper than a flush of the whole file system, which would write out every other file
-// of it that waits in the cache as well.
-std::vector<std::string> flushRenames(const std::vector<const Replacement*>& renamed) {
-    std::map<std::pair<dev_t, ino_t>, int> folders; // each one's errno, or 0
-    std::vector<std::string> causes;
-    for (const Replacement* replacement : renamed) {
-        struct stat folder {};
-        if (::fstat(replacement->page.folder.get(), &folder) != 0) {
-            causes.push_back(causeText(errno));
+// needs none), which commits every rename made on it before as well. Only when that flush
+// meets an error does each file get a flush of its own, to tell which files it was: a flush
+// per file costs a flush of the disk's cache each. The renames on a file system that no
+// waiting file is on get a flush of it of their own.
+GroupFlush flushTogether(const std::vector<Replacement>& waiting,
+                         const std::vector<const Replacement*>& renamed) {
+    std::map<dev_t, int> flushed; // each file system's errno, or 0
+    GroupFlush result;
+    for (const Replacement& replacement : waiting) {
+        if (!replacement.temporary.fd)
             continue;
+        const auto [fileSystem, first] = flushed.try_emplace(replacement.page.status.st_dev, 0);
+        if (first && ::syncfs(replacement.temporary.fd.get()) != 0) {
+            fileSystem->second = errno;
+            result.files = Flush::EachFile;
         }
-        const auto [flushed, first] = folders.try_emplace({folder.st_dev, folder.st_ino}, 0);
-        if (first)
-            flushed->second = flushFolderOf(replacement->page);
-        causes.push_back(flushed->second == 0 ? std::string() : causeText(flushed->second));
     }
-    return causes;
+    for (const Replacement* replacement : renamed) {
+        const auto [fileSystem, first] = flushed.try_emplace(replacement->page.status.st_dev, 0);
+        if (first)
+            fileSystem->second = flushFileSystemOf(replacement->page);
+        result.renames.push_back(fileSystem->second == 0 ? std::string()
+                                                         : causeText(fileSystem->second));
+    }
+    return result;
 }
 
 void abandonReplacement(Replacement& replacement) {

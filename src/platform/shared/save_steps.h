@@ -56,23 +56,29 @@ void afterWriteInPlace(PageFile& page, PageWriter writer);
 // Whether a temporary file's bytes still need a flush to disk of their own.
 enum class Flush { EachFile, Done };
 
-// Flushes the waiting pages' temporary files to disk as one group where the system can:
-// gives Flush::Done, or Flush::EachFile when each file still needs a flush of its own.
-Flush flushTogether(const std::vector<Replacement>& waiting);
+// What a group's flush did: whether the waiting pages' files still need a flush each, and
+// for each page renamed before, the system's cause when its rename may not be on the disk
+// (empty when it is).
+struct GroupFlush {
+    Flush files = Flush::Done;
+    std::vector<std::string> renames;
+};
+
+// Flushes the waiting pages' temporary files to disk as one group where the system can,
+// and with them the renames of the pages put in place before (completeReplacement), so
+// that one flush serves both: a page whose rename is on the disk stays saved through a
+// power loss.
+GroupFlush flushTogether(const std::vector<Replacement>& waiting,
+                         const std::vector<const Replacement*>& renamed);
 
 // Checks that the page is still the file that was read, unchanged and under its name,
 // flushes the temporary file unless that is done, and puts it in the page's place. On any
 // failure the temporary file is removed and the page keeps its content. A replacement
 // without a temporary file (a page kept as it was) is only let go. Gives whether a
-// temporary file took the page's place (its rename still to be flushed: flushRenames).
+// temporary file took the page's place (its rename still to be flushed: flushTogether).
 // Throws EWriteError when the bytes cannot be flushed, EFCreateError when the page changed
 // meanwhile or cannot be replaced.
 bool completeReplacement(Replacement& replacement, Flush flush);
-
-// Puts the renames of the pages that took their places (completeReplacement) on the disk,
-// so that none of them comes back old after a power loss. Gives, for each of them in turn,
-// the system's cause when its rename may not be on the disk, empty when it is.
-std::vector<std::string> flushRenames(const std::vector<const Replacement*>& renamed);
 
 // Removes the temporary file of a replacement that will not be completed.
 void abandonReplacement(Replacement& replacement);

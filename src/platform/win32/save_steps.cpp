@@ -119,14 +119,12 @@ void afterWriteInPlace(PageFile& page, PageWriter) {
     page.status = *status;
 }
 
-Flush flushTogether(const std::vector<Replacement>&) {
-    return Flush::Done;
-}
-
-// Windows lets a plain user flush no folder: a rename by MoveFileExW waits for the disk
-// (MOVEFILE_WRITE_THROUGH), and one by ReplaceFileW is on it once NTFS writes its log.
-std::vector<std::string> flushRenames(const std::vector<const Replacement*>& renamed) {
-    return std::vector<std::string>(renamed.size());
+// Each temporary file is flushed as it is written. Windows lets a plain user flush no
+// folder: a rename by MoveFileExW waits for the disk (MOVEFILE_WRITE_THROUGH), and one by
+// ReplaceFileW is on it once NTFS writes its log.
+GroupFlush flushTogether(const std::vector<Replacement>&,
+                         const std::vector<const Replacement*>& renamed) {
+    return {Flush::Done, std::vector<std::string>(renamed.size())};
 }
 
 void abandonReplacement(Replacement& replacement) {
