@@ -19,6 +19,8 @@ inline constexpr const char* folderNotSearchable = "its folder can be listed but
 // A link refused by the owner rule (as web servers' "SymLinksIfOwnerMatch").
 inline constexpr const char* foreignFolderLink = "a link leads to a folder of another owner";
 inline constexpr const char* foreignFileLink = "a link leads to a file of another owner";
+// A page with several names, reached in a folder of neither its owner nor the running user.
+inline constexpr const char* foreignHardLink = "a hard link leads to a file of another owner";
 
 // A save refused before it writes anything.
 inline constexpr const char* readOnly = "it is read-only";

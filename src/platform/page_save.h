@@ -21,9 +21,10 @@ struct Folder;
 //   saves.
 // A link stays a link: the page is the file it leads to (openPage).
 // Throws EFCreateError when the page may not be written (no write bit, also for root;
-// access denied; another process holds a lock on it; changed since it was read; no private
-// state folder for the journal of a write in place), EWriteError when the bytes cannot be
-// written.
+// access denied; another process holds a lock on it; changed since it was read, also while
+// its journal was written; a second hard link to it in a folder of neither its owner nor
+// the running user; no private state folder for the journal of a write in place),
+// EWriteError when the bytes cannot be written.
 void savePage(OpenPage page, std::string_view bytes, SaveBatch& saves,
               std::function<void()> whenInPlace = {});
 

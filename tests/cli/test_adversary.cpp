@@ -643,12 +643,13 @@ class PlantedNames : public RootRuns, public testing::WithParamInterface<PlantCa
 
 // The victim's page has a second link, so it is written in place behind a journal; the
 // attacker has put something under the name of that journal, or of a temporary file, beside
-// it. Neither the victim's runs nor root's use it, follow it or remove it.
+// it, in the victim's folder that everybody may write. Neither the victim's runs nor root's
+// use it, follow it or remove it.
 TEST_P(PlantedNames, AreNeitherUsedNorRemoved) {
     const PlantCase& c = GetParam();
     const ThrowawayUser attacker;
     const ThrowawayUser victim;
-    const std::string shared = makeFolder(top_.file("shared"), 01777);
+    const std::string shared = makeFolder(top_.file("shared"), 01777, victim.uid(), victim.gid());
     const std::string own = makeFolder(top_.file("own"), 0755, victim.uid(), victim.gid());
     const std::string path =
         writeOwned(shared + "/page.html", page, 0644, victim.uid(), victim.gid());

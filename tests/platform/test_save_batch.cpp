@@ -78,35 +78,39 @@ TEST_F(SaveBatchTest, ABatchNeverCommittedTouchesNoPage) {
     EXPECT_TRUE(hiddenTemporaryFiles(folder.path()).empty());
 }
 
-// The rename of a fails (another program took its temporary file away): without a handler
-// the pages after it stay untouched, as a batch run must leave them; with one, each
-// failure is reported and the others are completed.
-TEST_F(SaveBatchTest, AFailedPageStopsTheBatchOrIsReportedAlone) {
+// The rename of b fails (another program took its temporary file away): without a handler
+// the pages before it take their places and are reported, and those after it stay
+// untouched, as a batch run must leave them; with one, each page is reported in its turn,
+// the failed one in its place among them.
+TEST_F(SaveBatchTest, AFailedPageStopsTheBatchOrIsReportedInItsPlace) {
     for (const bool withHandler : {false, true}) {
         SCOPED_TRACE(withHandler ? "with a handler" : "without a handler");
         const std::string a = folder.write("a.htm", "old a");
         const std::string b = folder.write("b.htm", "old b");
         const std::string c = folder.write("c.htm", "old c");
-        failures.clear();
-        std::string inPlace;
-        SaveBatch batch(withHandler ? collectFailures() : SaveBatch::FailureHandler());
-        saveInBatch(batch, a, "new a", [&] { inPlace += "a"; });
+        std::string reports;
+        const auto reportFailure = [&](const std::exception& error) {
+            reports += error.what() == "Cannot create file " + b ? "!b" : "!?";
+        };
+        SaveBatch batch(withHandler ? SaveBatch::FailureHandler(reportFailure)
+                                    : SaveBatch::FailureHandler());
+        saveInBatch(batch, a, "new a", [&] { reports += "a"; });
         const std::vector<std::string> first = hiddenTemporaryFiles(folder.path());
-        saveInBatch(batch, b, "new b", [&] { inPlace += "b"; });
-        saveInBatch(batch, c, "new c", [&] { inPlace += "c"; });
-        ASSERT_EQ(first.size(), 1u);
-        ::unlink(folder.file(first[0]).c_str());
-        if (withHandler) {
+        saveInBatch(batch, b, "new b", [&] { reports += "b"; });
+        std::vector<std::string> second = hiddenTemporaryFiles(folder.path());
+        std::erase(second, first.at(0));
+        saveInBatch(batch, c, "new c", [&] { reports += "c"; });
+        ASSERT_EQ(second.size(), 1u);
+        ::unlink(folder.file(second[0]).c_str());
+        if (withHandler)
             batch.commit();
-            EXPECT_EQ(failures, std::vector<std::string>{"Cannot create file " + a});
-        } else {
+        else
             EXPECT_THROW(batch.commit(), EFCreateError);
-        }
-        EXPECT_EQ(readBytes(a), "old a");
-        EXPECT_EQ(readBytes(b), withHandler ? "new b" : "old b");
+        EXPECT_EQ(readBytes(a), "new a");
+        EXPECT_EQ(readBytes(b), "old b");
         EXPECT_EQ(readBytes(c), withHandler ? "new c" : "old c");
         // Only a page whose new content is in place is reported as saved.
-        EXPECT_EQ(inPlace, withHandler ? "bc" : "");
+        EXPECT_EQ(reports, withHandler ? "a!bc" : "a");
         EXPECT_TRUE(hiddenTemporaryFiles(folder.path()).empty());
     }
 }
@@ -177,6 +181,23 @@ TEST_F(SaveBatchTest, ARenameOverThePageIsSeenByItsNameAlone) {
         ASSERT_EQ(readBytes(a), "edited");
         ASSERT_EQ(failures.size(), 1u);
     }
+}
+
+// A folder that its user may write and search but not read cannot be opened to flush the
+// renames made in it: the whole file system is flushed instead, and the page is saved.
+TEST_F(SaveBatchTest, APageInAFolderThatCannotBeReadIsSaved) {
+    const PlainUser user;
+    const std::string a = folder.write("a.htm", "old a");
+    user.owns({folder.path(), a});
+    ::chmod(folder.path().c_str(), 0300);
+    {
+        const std::optional<ActingAs> acting = user.actAs();
+        SaveBatch batch;
+        saveInBatch(batch, a, "new a");
+        batch.commit();
+    }
+    ::chmod(folder.path().c_str(), 0700);
+    EXPECT_EQ(readBytes(a), "new a");
 }
 
 TEST_F(SaveBatchTest, ALargeGroupIsFlushedOnTheWay) {

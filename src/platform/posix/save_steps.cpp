@@ -9,11 +9,13 @@
 #include <attr/libattr.h>
 #include <cerrno>
 #include <fcntl.h>
+#include <map>
 #include <set>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -47,6 +49,17 @@ void removeTemporaryFile(int folder, TemporaryFile& temporary) {
     temporary.fd.reset();
 }
 
+// Flushes the file system that holds the page, through its folder, or through the page
+// where the user may not read the folder (it lets them write and search it only). Gives 0
+// or the errno of the failure.
+int flushFileSystemOf(const PageFile& page) {
+    UniqueFd opened(::openat(page.folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!opened && errno == EACCES)
+        opened.reset(::openat(page.folder.get(), page.name.c_str(),
+                              O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    return opened && ::syncfs(opened.get()) == 0 ? 0 : errno;
+}
+
 } // namespace
 
 // Whether the running user may write the page, asked of the system as an open for writing
@@ -58,6 +71,16 @@ void checkWritable(const PageFile& page) {
     if (::faccessat(page.folder.get(), page.name.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) !=
         0)
         throw EFCreateError(page.path, causeText(errno));
+}
+
+void refuseForeignHardLink(const PageFile& page) {
+    if (page.status.st_nlink <= 1)
+        return;
+    struct stat folder {};
+    if (::fstat(page.folder.get(), &folder) != 0)
+        throw EFCreateError(page.path, causeText(errno));
+    if (folder.st_uid != page.status.st_uid && folder.st_uid != ::geteuid())
+        throw EFCreateError(page.path, cause::foreignHardLink);
 }
 
 // The exclusive lock stands for "no sharing": it cannot be had while another process holds
@@ -130,26 +153,42 @@ void afterWriteInPlace(PageFile& page, PageWriter writer) {
 }
 
 // One flush per file system, for all the waiting files on it (a group of unchanged pages
-// needs none). Only when that flush meets an error does each file get a flush of its own,
-// to tell which files it was: a flush per file costs a flush of the disk's cache each.
-Flush flushTogether(const std::vector<Replacement>& waiting) {
-    std::set<dev_t> flushed;
-    bool allWritten = true;
-    for (const Replacement& replacement : waiting)
-        if (replacement.temporary.fd && flushed.insert(replacement.page.status.st_dev).second)
-            allWritten = ::syncfs(replacement.temporary.fd.get()) == 0 && allWritten;
-    return allWritten ? Flush::Done : Flush::EachFile;
+// needs none), which commits every rename made on it before as well. Only when that flush
+// meets an error does each file get a flush of its own, to tell which files it was: a flush
+// per file costs a flush of the disk's cache each. The renames on a file system that no
+// waiting file is on get a flush of it of their own.
+GroupFlush flushTogether(const std::vector<Replacement>& waiting,
+                         const std::vector<const Replacement*>& renamed) {
+    std::map<dev_t, int> flushed; // each file system's errno, or 0
+    GroupFlush result;
+    for (const Replacement& replacement : waiting) {
+        if (!replacement.temporary.fd)
+            continue;
+        const auto [fileSystem, first] = flushed.try_emplace(replacement.page.status.st_dev, 0);
+        if (first && ::syncfs(replacement.temporary.fd.get()) != 0) {
+            fileSystem->second = errno;
+            result.files = Flush::EachFile;
+        }
+    }
+    for (const Replacement* replacement : renamed) {
+        const auto [fileSystem, first] = flushed.try_emplace(replacement->page.status.st_dev, 0);
+        if (first)
+            fileSystem->second = flushFileSystemOf(replacement->page);
+        result.renames.push_back(fileSystem->second == 0 ? std::string()
+                                                         : causeText(fileSystem->second));
+    }
+    return result;
 }
 
 void abandonReplacement(Replacement& replacement) {
     removeTemporaryFile(replacement.page.folder.get(), replacement.temporary);
 }
 
-void completeReplacement(Replacement& replacement, Flush flush) {
+bool completeReplacement(Replacement& replacement, Flush flush) {
     PageFile& page = replacement.page;
     if (!replacement.temporary.fd) {
         page.file.reset();
-        return;
+        return false;
     }
     if (flush == Flush::EachFile && ::fdatasync(replacement.temporary.fd.get()) != 0) {
         const int failure = errno;
@@ -170,4 +209,5 @@ void completeReplacement(Replacement& replacement, Flush flush) {
     }
     replacement.temporary.fd.reset();
     page.file.reset();
+    return true;
 }

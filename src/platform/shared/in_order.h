@@ -1,31 +1,57 @@
 #pragma once
 
+#include <cstddef>
 #include <exception>
 #include <functional>
 #include <vector>
 
-// Completes the waiting saves in the order they were made. Without onFailure the first
-// save that fails ends the group: those after it are abandoned and the error is raised.
-// With it, each failure goes to it and the others are completed all the same.
+// What became of a waiting save at its group's commit.
+struct Completion {
+    bool tried = false;         // false for a save abandoned after an earlier one failed
+    bool moved = false;         // new content took the save's place, to be flushed there
+    std::exception_ptr failure; // why it did not take its place, or may not stay there
+};
+
+// Puts the waiting saves in their places in the order they were made. Without a failure
+// handler (stopAtFirstFailure) the first save that fails ends the group: those after it are
+// abandoned untouched. complete gives whether it moved new content into the save's place.
 template <class Save, class Complete, class Abandon>
-void completeInOrder(std::vector<Save>& waiting,
-                     const std::function<void(const std::exception&)>& onFailure,
-                     Complete&& complete, Abandon&& abandon) {
-    std::exception_ptr failure;
-    for (Save& save : waiting) {
-        if (failure) {
-            abandon(save);
+std::vector<Completion> completeInOrder(std::vector<Save>& waiting, bool stopAtFirstFailure,
+                                        Complete&& complete, Abandon&& abandon) {
+    std::vector<Completion> completions(waiting.size());
+    bool stopped = false;
+    for (std::size_t i = 0; i < waiting.size(); ++i) {
+        if (stopped) {
+            abandon(waiting[i]);
             continue;
         }
+        completions[i].tried = true;
         try {
-            complete(save);
-        } catch (const std::exception& error) {
-            if (!onFailure)
-                failure = std::current_exception();
-            else
-                onFailure(error);
+            completions[i].moved = complete(waiting[i]);
+        } catch (const std::exception&) {
+            completions[i].failure = std::current_exception();
+            stopped = stopAtFirstFailure;
         }
     }
-    if (failure)
-        std::rethrow_exception(failure);
+    return completions;
+}
+
+// Reports each save that was tried, in the order they were made: whenDone for one in its
+// place, onFailure for one that failed. Without onFailure the first failure is raised once
+// the saves before it are reported.
+template <class Save, class WhenDone>
+void reportInOrder(std::vector<Save>& waiting, const std::vector<Completion>& completions,
+                   const std::function<void(const std::exception&)>& onFailure,
+                   WhenDone&& whenDone) {
+    for (std::size_t i = 0; i < waiting.size() && completions[i].tried; ++i) {
+        try {
+            if (completions[i].failure)
+                std::rethrow_exception(completions[i].failure);
+            whenDone(waiting[i]);
+        } catch (const std::exception& error) {
+            if (!onFailure)
+                throw;
+            onFailure(error);
+        }
+    }
 }

@@ -14,17 +14,25 @@ std::string oldContent(const PageFile& page) {
     return bytes;
 }
 
+void refuseIfChanged(const PageFile& page) {
+    if (!isUnchangedSinceRead(page))
+        throw EFCreateError(page.path, cause::changedMeanwhile);
+}
+
 // Writes bytes over the page's own content. The page's old and new bytes go to a journal
 // in the user's state folder first, room for a growing page is reserved, and only then is
 // the page written: a full disk fails before the page is touched, a write error puts the
 // old bytes back, and a run killed in the middle is completed by the next run that meets
-// the page (settleInterruptedWrite).
+// the page (settleInterruptedWrite). The journal's flush takes a while for a large page, and
+// another program may write the page meanwhile: it is checked again once the journal is
+// made, so that such a write is not lost. (The reservation moves the page's times: no
+// check after it could tell another program's write from it.)
 void writeInPlace(PageFile& page, std::string_view bytes, JournalStore& journals) {
-    if (!isUnchangedSinceRead(page))
-        throw EFCreateError(page.path, cause::changedMeanwhile);
+    refuseIfChanged(page);
     const std::string oldBytes = oldContent(page);
     JournalStore::Journal journal = journals.begin(page, oldBytes, bytes);
     PageWriter writer = openForWriting(page);
+    refuseIfChanged(page);
     if (const std::string noRoom = reserveRoom(writer, bytes.size(), oldBytes.size());
         !noRoom.empty())
         throw EWriteError(page.path, noRoom);
@@ -43,6 +51,7 @@ void writeInPlace(PageFile& page, std::string_view bytes, JournalStore& journals
 void savePage(OpenPage page, std::string_view bytes, SaveBatch& saves,
               std::function<void()> whenInPlace) {
     checkWritable(*page);
+    refuseForeignHardLink(*page);
     holdExclusively(*page);
     Replacement replacement{std::move(*page), {}, std::move(whenInPlace)};
     if (mayBeReplaced(replacement.page) && writeReplacement(replacement, bytes)) {

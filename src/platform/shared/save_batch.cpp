@@ -1,3 +1,4 @@
+#include "base/errors.h"
 #include "platform/shared/in_order.h"
 #include "platform/shared/save_batch_state.h"
 #include "platform/shared/save_steps.h"
@@ -10,6 +11,30 @@ namespace {
 // file system's cache or on the disk.
 constexpr std::size_t maxWaitingFiles = 128;
 constexpr std::size_t maxWaitingBytes = std::size_t(128) << 20;
+
+std::vector<const Replacement*> movedPages(const std::vector<Replacement>& group,
+                                           const std::vector<Completion>& completions) {
+    std::vector<const Replacement*> moved;
+    for (std::size_t i = 0; i < group.size(); ++i)
+        if (completions[i].moved)
+            moved.push_back(&group[i]);
+    return moved;
+}
+
+// A rename whose flush failed leaves the page's new content in place, but not known to be
+// on the disk: the page is reported as not written.
+void markUnflushed(const std::vector<Replacement>& group, std::vector<Completion>& completions,
+                   const std::vector<std::string>& causes) {
+    std::size_t next = 0; // the cause of the next page that moved
+    for (std::size_t i = 0; i < group.size(); ++i) {
+        if (!completions[i].moved)
+            continue;
+        const std::string& cause = causes[next++];
+        if (!cause.empty())
+            completions[i].failure =
+                std::make_exception_ptr(EWriteError(group[i].page.path, cause));
+    }
+}
 
 } // namespace
 
@@ -32,7 +57,12 @@ SaveBatch::State::~State() {
 void SaveBatch::State::add(Replacement replacement, std::size_t bytes) {
     waiting_.push_back(std::move(replacement));
     waitingBytes_ += bytes;
-    if (waiting_.size() >= maxWaitingFiles || waitingBytes_ >= maxWaitingBytes)
+    if (waiting_.size() < maxWaitingFiles && waitingBytes_ < maxWaitingBytes)
+        return;
+    // Without a handler the first failure ends the run: it is raised at once.
+    if (onFailure_)
+        putWaitingInPlace();
+    else
         commit();
 }
 
@@ -42,17 +72,32 @@ bool SaveBatch::State::isWaiting(const FileIdentity& file) const {
     });
 }
 
-void SaveBatch::State::commit() {
+void SaveBatch::State::putWaitingInPlace() {
     std::vector<Replacement> waiting = std::move(waiting_);
     waiting_.clear();
     waitingBytes_ = 0;
-    const Flush flush = flushTogether(waiting);
-    completeInOrder(
-        waiting, onFailure_,
-        [flush](Replacement& replacement) {
-            completeReplacement(replacement, flush);
-            if (replacement.whenInPlace)
-                replacement.whenInPlace();
+    std::vector<Replacement> done = std::move(renamed_);
+    std::vector<Completion> doneCompletions = std::move(completions_);
+    renamed_.clear();
+    completions_.clear();
+    const GroupFlush flushed = flushTogether(waiting, movedPages(done, doneCompletions));
+    markUnflushed(done, doneCompletions, flushed.renames);
+    completions_ = completeInOrder(
+        waiting, !onFailure_,
+        [&flushed](Replacement& replacement) {
+            return completeReplacement(replacement, flushed.files);
         },
         abandonReplacement);
+    renamed_ = std::move(waiting);
+    reportInOrder(done, doneCompletions, onFailure_, [](Replacement& replacement) {
+        if (replacement.whenInPlace)
+            replacement.whenInPlace();
+    });
+}
+
+// The second round has nothing waiting: it is the flush of the renames of the first alone,
+// and their reports.
+void SaveBatch::State::commit() {
+    putWaitingInPlace();
+    putWaitingInPlace();
 }

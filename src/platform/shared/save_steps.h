@@ -18,6 +18,11 @@
 // read-only attribute) or access denied. Throws EFCreateError.
 void checkWritable(const PageFile& page);
 
+// Refuses a page with more than one name unless its owner owns the folder it is reached in,
+// or that folder is the running user's: the name may be another user's hard link to a file
+// of the owner's, which the run was never pointed at. Throws EFCreateError.
+void refuseForeignHardLink(const PageFile& page);
+
 // Keeps every other program's hands off the page until its save is done: an exclusive
 // lock where the system has one. Throws EFCreateError when another program holds it.
 void holdExclusively(PageFile& page);
@@ -51,17 +56,29 @@ void afterWriteInPlace(PageFile& page, PageWriter writer);
 // Whether a temporary file's bytes still need a flush to disk of their own.
 enum class Flush { EachFile, Done };
 
-// Flushes the waiting pages' temporary files to disk as one group where the system can:
-// gives Flush::Done, or Flush::EachFile when each file still needs a flush of its own.
-Flush flushTogether(const std::vector<Replacement>& waiting);
+// What a group's flush did: whether the waiting pages' files still need a flush each, and
+// for each page renamed before, the system's cause when its rename may not be on the disk
+// (empty when it is).
+struct GroupFlush {
+    Flush files = Flush::Done;
+    std::vector<std::string> renames;
+};
+
+// Flushes the waiting pages' temporary files to disk as one group where the system can,
+// and with them the renames of the pages put in place before (completeReplacement), so
+// that one flush serves both: a page whose rename is on the disk stays saved through a
+// power loss.
+GroupFlush flushTogether(const std::vector<Replacement>& waiting,
+                         const std::vector<const Replacement*>& renamed);
 
 // Checks that the page is still the file that was read, unchanged and under its name,
 // flushes the temporary file unless that is done, and puts it in the page's place. On any
 // failure the temporary file is removed and the page keeps its content. A replacement
-// without a temporary file (a page kept as it was) is only let go.
+// without a temporary file (a page kept as it was) is only let go. Gives whether a
+// temporary file took the page's place (its rename still to be flushed: flushTogether).
 // Throws EWriteError when the bytes cannot be flushed, EFCreateError when the page changed
 // meanwhile or cannot be replaced.
-void completeReplacement(Replacement& replacement, Flush flush);
+bool completeReplacement(Replacement& replacement, Flush flush);
 
 // Removes the temporary file of a replacement that will not be completed.
 void abandonReplacement(Replacement& replacement);

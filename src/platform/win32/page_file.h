@@ -20,6 +20,7 @@ struct PageFile {
 std::string rereadPage(const PageFile& page);
 
 // The page's file open for writing its content in place; other programs may still read it.
+// The handle is the page's own (PageFile::handle), which holds it.
 struct PageWriter {
-    UniqueHandle handle;
+    HANDLE handle;
 };

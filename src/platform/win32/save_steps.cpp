@@ -3,6 +3,8 @@
 #include "base/causes.h"
 #include "base/errors.h"
 #include "platform/win32/cause_text.h"
+#include "platform/win32/file_owner.h"
+#include "platform/win32/path_walk.h"
 #include "platform/win32/write_all.h"
 
 namespace {
@@ -22,6 +24,16 @@ std::optional<FileStatus> statusByName(const std::wstring& name) {
 void checkWritable(const PageFile& page) {
     if ((page.status.attributes & FILE_ATTRIBUTE_READONLY) != 0)
         throw EFCreateError(page.path, cause::readOnly);
+}
+
+void refuseForeignHardLink(const PageFile& page) {
+    if (page.status.links <= 1)
+        return;
+    const UniqueHandle folder = holdObject(page.folder, 0);
+    if (!folder)
+        throw EFCreateError(page.path, win32CauseText(GetLastError()));
+    if (!haveOneOwner(folder.get(), page.handle.get()) && !isOwnedBySelf(folder.get()))
+        throw EFCreateError(page.path, cause::foreignHardLink);
 }
 
 // Windows' share modes are its locks, and the page's read handle already lets others read
@@ -59,21 +71,23 @@ bool isUnchangedSinceRead(const PageFile& page) {
            page.identity().isSameFile(named->identity);
 }
 
-// The read handle is let go first: its read sharing would refuse the writer. A writer
-// that then finds the page changed, by another program in between, writes nothing.
+// The read handle is let go first: its read sharing would refuse the writer, which then is
+// the page's handle, sharing reading only: no other program writes the page until the
+// pass is done with it. A writer that finds the page changed, by another program in
+// between, writes nothing.
 PageWriter openForWriting(PageFile& page) {
     page.handle.reset();
-    PageWriter writer{
+    page.handle =
         UniqueHandle(CreateFileW(page.file.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ,
-                                 nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr))};
-    if (!writer.handle && GetLastError() == ERROR_SHARING_VIOLATION)
+                                 nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!page.handle && GetLastError() == ERROR_SHARING_VIOLATION)
         throw EFCreateError(page.path, cause::heldOpen);
-    if (!writer.handle)
+    if (!page.handle)
         throw EFCreateError(page.path, win32CauseText(GetLastError()));
-    const std::optional<FileStatus> status = statusOf(writer.handle.get());
+    const std::optional<FileStatus> status = statusOf(page.handle.get());
     if (!status || !page.identity().isUnchanged(status->identity))
         throw EFCreateError(page.path, cause::changedMeanwhile);
-    return writer;
+    return PageWriter{page.handle.get()};
 }
 
 // The clusters for a page that grows are taken before it is touched. A file system that
@@ -83,7 +97,7 @@ std::string reserveRoom(PageWriter& writer, std::size_t newSize, std::size_t old
         return {};
     FILE_ALLOCATION_INFO allocation{};
     allocation.AllocationSize.QuadPart = static_cast<LONGLONG>(newSize);
-    if (SetFileInformationByHandle(writer.handle.get(), FileAllocationInfo, &allocation,
+    if (SetFileInformationByHandle(writer.handle, FileAllocationInfo, &allocation,
                                    sizeof allocation))
         return {};
     const DWORD failure = GetLastError();
@@ -93,22 +107,24 @@ std::string reserveRoom(PageWriter& writer, std::size_t newSize, std::size_t old
 }
 
 std::string overwrite(PageWriter& writer, std::string_view bytes) {
-    return overwriteWhole(writer.handle.get(), bytes) ? std::string()
-                                                      : win32CauseText(GetLastError());
+    return overwriteWhole(writer.handle, bytes) ? std::string() : win32CauseText(GetLastError());
 }
 
-// The writer, which shares reading only, goes on as the page's read handle: no other
-// program can take the page between the write and the pass that goes on with it.
-void afterWriteInPlace(PageFile& page, PageWriter writer) {
-    page.handle = std::move(writer.handle);
+// The writer, which shares reading only, goes on as the page's handle: no other program can
+// take the page between the write and the pass that goes on with it.
+void afterWriteInPlace(PageFile& page, PageWriter) {
     const std::optional<FileStatus> status = statusOf(page.handle.get());
     if (!status)
         throw EReadError(page.path, win32CauseText(GetLastError()));
     page.status = *status;
 }
 
-Flush flushTogether(const std::vector<Replacement>&) {
-    return Flush::Done;
+// Each temporary file is flushed as it is written. Windows lets a plain user flush no
+// folder: a rename by MoveFileExW waits for the disk (MOVEFILE_WRITE_THROUGH), and one by
+// ReplaceFileW is on it once NTFS writes its log.
+GroupFlush flushTogether(const std::vector<Replacement>&,
+                         const std::vector<const Replacement*>& renamed) {
+    return {Flush::Done, std::vector<std::string>(renamed.size())};
 }
 
 void abandonReplacement(Replacement& replacement) {
@@ -120,12 +136,12 @@ void abandonReplacement(Replacement& replacement) {
     temporary.name.clear();
 }
 
-void completeReplacement(Replacement& replacement, Flush) {
+bool completeReplacement(Replacement& replacement, Flush) {
     PageFile& page = replacement.page;
     TemporaryFile& temporary = replacement.temporary;
     if (temporary.name.empty()) {
         page.handle.reset();
-        return;
+        return false;
     }
     if (!isUnchangedSinceRead(page)) {
         abandonReplacement(replacement);
@@ -137,4 +153,5 @@ void completeReplacement(Replacement& replacement, Flush) {
         throw EFCreateError(page.path, win32CauseText(failure));
     }
     temporary.name.clear();
+    return true;
 }
