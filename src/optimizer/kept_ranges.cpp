@@ -23,10 +23,6 @@ bool isLineBreakByte(char c) {
     return c == '\n' || c == '\r';
 }
 
-bool isAsciiLetter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
 bool equalsIgnoringCase(std::string_view text, std::string_view lowerName) {
     if (text.size() != lowerName.size())
         return false;
