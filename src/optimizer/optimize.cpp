@@ -12,18 +12,15 @@ OptimizedPage optimizePage(WorkList& list, std::string bytes, const OptimizeOpti
     std::vector<KeptRange> kept;
     if (options.keepRendering)
         kept = findKeptRanges(bytes);
-    if (kept.empty()) {
-        list.setText(std::move(bytes), lineBreak);
-        applySteps(list, options);
-        return {list.joinedText(), list.isAsLoaded()};
-    }
-    list.setText(withStandIns(bytes, kept), lineBreak);
+    const std::size_t pageSize = bytes.size();
+    const std::string keptText = takeKeptText(bytes, kept);
+    list.setText(std::move(bytes), lineBreak);
     applySteps(list, options);
-    if (list.isAsLoaded()) {
-        list.replaceJoinedText(std::move(bytes), true);
-    } else {
-        list.replaceJoinedText(withKeptRangesBack(list.joinedText(), bytes, kept, lineBreak),
-                               false);
+    if (!kept.empty()) {
+        const bool asLoaded = list.isAsLoaded();
+        std::string text = list.takeJoinedText();
+        putKeptTextBack(text, keptText, kept, pageSize, lineBreak);
+        list.replaceJoinedText(std::move(text), asLoaded);
     }
     return {list.joinedText(), list.isAsLoaded()};
 }
