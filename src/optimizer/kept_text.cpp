@@ -1,6 +1,5 @@
 #include "optimizer/kept_text.h"
 
-#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 
@@ -10,6 +9,12 @@ constexpr char standIn = '\0';
 
 std::size_t sizeOf(const KeptRange& range) {
     return range.end - range.begin;
+}
+
+// Whether the size bytes at text are all stand-ins: the first is one, and every byte equals
+// the one after it (memcmp reads them many at a time).
+bool areStandIns(const char* text, std::size_t size) {
+    return size == 0 || (text[0] == standIn && std::memcmp(text, text + 1, size - 1) == 0);
 }
 
 } // namespace
@@ -42,8 +47,7 @@ void putKeptTextBack(std::string& cleaned, std::string_view keptText,
         const std::size_t at =
             found == nullptr ? size
                              : static_cast<std::size_t>(static_cast<const char*>(found) - text);
-        if (size - at < sizeOf(range) ||
-            std::any_of(text + at, text + at + sizeOf(range), [](char c) { return c != standIn; }))
+        if (size - at < sizeOf(range) || !areStandIns(text + at, sizeOf(range)))
             throw std::logic_error("a kept range went missing");
         std::memcpy(text + at, keptText.data() + taken, sizeOf(range));
         taken += sizeOf(range);
