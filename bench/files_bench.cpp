@@ -281,6 +281,10 @@ struct RenderingCost {
     std::size_t pageSize = 0; // 0: no real pages, the case was left out
     double kept = 0;          // median seconds of a run with no option
     double bytes = 0;         // and of a run with --bytes
+    // The medians of their processor seconds (user and system), which a busy machine
+    // stretches less than the wall clock.
+    double keptCpu = 0;
+    double bytesCpu = 0;
     long keptPeakMemoryBytes = 0;
 };
 
@@ -300,6 +304,8 @@ RenderingCost runRenderingCase(const Settings& settings) {
     describe("100 MB page of concatenated documentation", source);
     std::vector<double> kept;
     std::vector<double> bytes;
+    std::vector<double> keptCpu;
+    std::vector<double> bytesCpu;
     for (int round = 1; round <= settings.fileRounds; ++round) {
         for (const bool keepRendering : {true, false}) {
             removeAndSync(copy);
@@ -310,6 +316,7 @@ RenderingCost runRenderingCase(const Settings& settings) {
                 argv.insert(argv.begin() + 1, "--bytes");
             const ProcessResult cli = runTimed(argv);
             (keepRendering ? kept : bytes).push_back(cli.seconds);
+            (keepRendering ? keptCpu : bytesCpu).push_back(cli.userSeconds + cli.systemSeconds);
             if (keepRendering)
                 cost.keptPeakMemoryBytes =
                     std::max(cost.keptPeakMemoryBytes, cli.peakMemoryBytes());
@@ -325,6 +332,8 @@ RenderingCost runRenderingCase(const Settings& settings) {
     fs::remove(source);
     cost.kept = median(kept);
     cost.bytes = median(bytes);
+    cost.keptCpu = median(keptCpu);
+    cost.bytesCpu = median(bytesCpu);
     return cost;
 }
 
@@ -356,6 +365,9 @@ void printRenderingCost(const RenderingCost& cost) {
     std::printf("  %-36s %.3f s against --bytes %.3f s = %.2fx, target <= %gx %s\n",
                 "keeping the rendering, 100 MB docs", cost.kept, cost.bytes, ratio, target,
                 verdict(ratio, target));
+    std::printf("  %-36s %.3f s against --bytes %.3f s = %.2fx\n",
+                "  in processor time (user + system)", cost.keptCpu, cost.bytesCpu,
+                cost.keptCpu / cost.bytesCpu);
     const double memoryRatio =
         static_cast<double>(cost.keptPeakMemoryBytes) / static_cast<double>(cost.pageSize);
     std::printf("  %-36s %.1f MiB = %.2fx the page's size, target <= %gx %s\n",
