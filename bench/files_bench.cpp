@@ -1,5 +1,6 @@
 // brisklet-cli on generated pages against the floor of any tool that rewrites them: cp of
-// the same bytes followed by sync (the same bytes read, written and flushed).
+// the same bytes followed by sync (the same bytes read, written and flushed); and what
+// keeping the rendering costs against --bytes on a large page of real documentation.
 //
 // brisklet-bench-files --cli PATH --work-dir DIR [--file-rounds N] [--folder-rounds N]
 //
@@ -10,6 +11,7 @@
 #include "bench_options.h"
 #include "copy_floor.h"
 #include "html_generator.h"
+#include "real_pages.h"
 #include "timed_process.h"
 #include "verdict.h"
 
@@ -254,6 +256,87 @@ std::vector<SummaryRow> runSecondRunCase(const Settings& settings, double target
     return {{name, "find -exec cat", median(floors), median(clis), target}};
 }
 
+constexpr std::size_t MB = 1000 * 1000;
+
+// The real pages one after the other, from the first again when they run out, up to size
+// bytes; false when the machine has none.
+bool writeDocumentationPage(const fs::path& path, std::size_t size) {
+    const std::vector<fs::path> pages = realPageFiles();
+    if (pages.empty())
+        return false;
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    for (std::size_t written = 0, next = 0; written < size; next = (next + 1) % pages.size()) {
+        std::ifstream in(pages[next], std::ios::binary);
+        const std::string page{std::istreambuf_iterator<char>(in), {}};
+        const std::size_t taken = std::min(page.size(), size - written);
+        out.write(page.data(), static_cast<std::streamsize>(taken));
+        written += taken;
+    }
+    if (!out)
+        throw std::runtime_error("cannot write " + path.string());
+    return true;
+}
+
+struct RenderingCost {
+    std::size_t pageSize = 0; // 0: no real pages, the case was left out
+    double kept = 0;          // median seconds of a run with no option
+    double bytes = 0;         // and of a run with --bytes
+    // The medians of their processor seconds (user and system), which a busy machine
+    // stretches less than the wall clock.
+    double keptCpu = 0;
+    double bytesCpu = 0;
+    long keptPeakMemoryBytes = 0;
+};
+
+// Keeping what the browser shows costs the scanner of kept ranges and the ranges' bytes set
+// aside; on a page of real documentation it is held against --bytes on the same page, the
+// two runs in turn, each on a fresh copy that is flushed before it (neither timed).
+RenderingCost runRenderingCase(const Settings& settings) {
+    const fs::path source = settings.work / "documentation.html";
+    const fs::path copy = settings.work / "copy.html";
+    RenderingCost cost;
+    if (!writeDocumentationPage(source, 100 * MB)) {
+        std::printf("100 MB page of concatenated documentation: no pages under %s, left out\n",
+                    BRISKLET_REAL_PAGES);
+        return cost;
+    }
+    cost.pageSize = fs::file_size(source);
+    describe("100 MB page of concatenated documentation", source);
+    std::vector<double> kept;
+    std::vector<double> bytes;
+    std::vector<double> keptCpu;
+    std::vector<double> bytesCpu;
+    for (int round = 1; round <= settings.fileRounds; ++round) {
+        for (const bool keepRendering : {true, false}) {
+            removeAndSync(copy);
+            fs::copy_file(source, copy);
+            syncAll();
+            std::vector<std::string> argv{settings.cli, "-q", copy.string()};
+            if (!keepRendering)
+                argv.insert(argv.begin() + 1, "--bytes");
+            const ProcessResult cli = runTimed(argv);
+            (keepRendering ? kept : bytes).push_back(cli.seconds);
+            (keepRendering ? keptCpu : bytesCpu).push_back(cli.userSeconds + cli.systemSeconds);
+            if (keepRendering)
+                cost.keptPeakMemoryBytes =
+                    std::max(cost.keptPeakMemoryBytes, cli.peakMemoryBytes());
+            std::printf(
+                "  round %d: %s %.3f s (user %.3f s, system %.3f s, peak memory %.1f MiB)\n", round,
+                keepRendering ? "brisklet-cli" : "brisklet-cli --bytes", cli.seconds,
+                cli.userSeconds, cli.systemSeconds,
+                static_cast<double>(cli.peakMemoryBytes()) / MiB);
+            std::fflush(stdout);
+        }
+    }
+    removeAndSync(copy);
+    fs::remove(source);
+    cost.kept = median(kept);
+    cost.bytes = median(bytes);
+    cost.keptCpu = median(keptCpu);
+    cost.bytesCpu = median(bytesCpu);
+    return cost;
+}
+
 std::string fileSystemName(const fs::path& folder) {
     struct statfs info {};
     if (::statfs(folder.c_str(), &info) != 0)
@@ -274,8 +357,27 @@ std::string fileSystemName(const fs::path& folder) {
     }
 }
 
+void printRenderingCost(const RenderingCost& cost) {
+    if (cost.pageSize == 0)
+        return;
+    constexpr double target = 1.5;
+    const double ratio = cost.kept / cost.bytes;
+    std::printf("  %-36s %.3f s against --bytes %.3f s = %.2fx, target <= %gx %s\n",
+                "keeping the rendering, 100 MB docs", cost.kept, cost.bytes, ratio, target,
+                verdict(ratio, target));
+    std::printf("  %-36s %.3f s against --bytes %.3f s = %.2fx\n",
+                "  in processor time (user + system)", cost.keptCpu, cost.bytesCpu,
+                cost.keptCpu / cost.bytesCpu);
+    const double memoryRatio =
+        static_cast<double>(cost.keptPeakMemoryBytes) / static_cast<double>(cost.pageSize);
+    std::printf("  %-36s %.1f MiB = %.2fx the page's size, target <= %gx %s\n",
+                "peak memory, keeping the rendering",
+                static_cast<double>(cost.keptPeakMemoryBytes) / MiB, memoryRatio, target,
+                verdict(memoryRatio, target));
+}
+
 void printSummary(const Settings& settings, const std::vector<SummaryRow>& rows,
-                  const FileCaseResult& large) {
+                  const FileCaseResult& large, const RenderingCost& rendering) {
     std::printf("\nSummary (medians of %d rounds for a file, %d for the folder)\n",
                 settings.fileRounds, settings.folderRounds);
     std::printf("  %-36s %-26s %10s %14s %8s %10s\n", "case", "floor", "floor time", "brisklet-cli",
@@ -294,6 +396,7 @@ void printSummary(const Settings& settings, const std::vector<SummaryRow>& rows,
                 ("peak memory, " + large.row.name).c_str(),
                 static_cast<double>(large.peakMemoryBytes) / MiB, memoryRatio, memoryTarget,
                 verdict(memoryRatio, memoryTarget));
+    printRenderingCost(rendering);
 }
 
 void run(const Settings& settings) {
@@ -313,7 +416,9 @@ void run(const Settings& settings) {
     std::printf("\n");
     for (const SummaryRow& row : runSecondRunCase(settings, 2))
         rows.push_back(row);
-    printSummary(settings, rows, large);
+    std::printf("\n");
+    const RenderingCost rendering = runRenderingCase(settings);
+    printSummary(settings, rows, large, rendering);
 }
 
 Settings readSettings(int argc, char** argv) {

@@ -4,6 +4,7 @@
 
 #include "html_generator.h"
 #include "optimizer/optimize.h"
+#include "real_pages.h"
 
 #include <benchmark/benchmark.h>
 #include <filesystem>
@@ -26,21 +27,12 @@ const std::string& commentHeavyPage() {
     return page;
 }
 
-// Every .html page of the documentation sets the machine has: sqlite3-doc, with a comment on
-// nearly every page, and the Python documentation, with none.
 const std::vector<std::string>& realPages() {
     static const std::vector<std::string> pages = [] {
         std::vector<std::string> read;
-        for (const char* folder : {BRISKLET_REAL_PAGES, "/usr/share/doc/python3.11/html"}) {
-            if (!std::filesystem::is_directory(folder))
-                continue;
-            for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
-                if (!entry.is_regular_file() || entry.path().extension() != ".html")
-                    continue;
-                std::ifstream in(entry.path(), std::ios::binary);
-                read.emplace_back(std::istreambuf_iterator<char>(in),
-                                  std::istreambuf_iterator<char>());
-            }
+        for (const std::filesystem::path& file : realPageFiles()) {
+            std::ifstream in(file, std::ios::binary);
+            read.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         }
         return read;
     }();

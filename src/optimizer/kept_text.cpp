@@ -7,43 +7,52 @@ namespace {
 
 constexpr char standIn = '\0';
 
+std::size_t sizeOf(const KeptRange& range) {
+    return range.end - range.begin;
+}
+
+// Whether the size bytes at text are all stand-ins: the first is one, and every byte equals
+// the one after it (memcmp reads them many at a time).
+bool areStandIns(const char* text, std::size_t size) {
+    return size == 0 || (text[0] == standIn && std::memcmp(text, text + 1, size - 1) == 0);
+}
+
 } // namespace
 
-std::string withStandIns(std::string_view page, std::span<const KeptRange> kept) {
+std::string takeKeptText(std::string& page, std::span<const KeptRange> kept) {
+    std::size_t keptSize = 0;
+    for (const KeptRange& range : kept)
+        keptSize += sizeOf(range);
     std::string text;
-    text.reserve(page.size());
-    std::size_t copied = 0;
+    text.reserve(keptSize);
     for (const KeptRange& range : kept) {
-        text.append(page, copied, range.begin - copied);
-        text += standIn;
-        copied = range.end;
+        text.append(page, range.begin, sizeOf(range));
+        std::memset(page.data() + range.begin, standIn, sizeOf(range));
     }
-    text.append(page, copied);
     return text;
 }
 
-std::string withKeptRangesBack(std::string_view cleaned, std::string_view page,
-                               std::span<const KeptRange> kept, std::string_view lineBreak) {
-    if (!kept.empty() && kept.back().end == page.size() && cleaned.ends_with(lineBreak) &&
-        cleaned.substr(0, cleaned.size() - lineBreak.size()).ends_with(standIn))
-        cleaned.remove_suffix(lineBreak.size());
-    std::string text;
-    std::size_t keptSize = 0;
-    for (const KeptRange& range : kept)
-        keptSize += range.end - range.begin;
-    text.reserve(cleaned.size() + keptSize);
+void putKeptTextBack(std::string& cleaned, std::string_view keptText,
+                     std::span<const KeptRange> kept, std::size_t pageSize,
+                     std::string_view lineBreak) {
+    if (!kept.empty() && kept.back().end == pageSize && cleaned.ends_with(lineBreak) &&
+        std::string_view(cleaned).substr(0, cleaned.size() - lineBreak.size()).ends_with(standIn))
+        cleaned.resize(cleaned.size() - lineBreak.size());
+    char* const text = cleaned.data();
+    const std::size_t size = cleaned.size();
     std::size_t copied = 0;
+    std::size_t taken = 0;
     for (const KeptRange& range : kept) {
-        const void* found = std::memchr(cleaned.data() + copied, standIn, cleaned.size() - copied);
-        if (found == nullptr)
+        const void* found = std::memchr(text + copied, standIn, size - copied);
+        const std::size_t at =
+            found == nullptr ? size
+                             : static_cast<std::size_t>(static_cast<const char*>(found) - text);
+        if (size - at < sizeOf(range) || !areStandIns(text + at, sizeOf(range)))
             throw std::logic_error("a kept range went missing");
-        const auto at = static_cast<std::size_t>(static_cast<const char*>(found) - cleaned.data());
-        text.append(cleaned, copied, at - copied);
-        text.append(page, range.begin, range.end - range.begin);
-        copied = at + 1;
+        std::memcpy(text + at, keptText.data() + taken, sizeOf(range));
+        taken += sizeOf(range);
+        copied = at + sizeOf(range);
     }
-    if (cleaned.find(standIn, copied) != std::string_view::npos)
+    if (std::memchr(text + copied, standIn, size - copied) != nullptr)
         throw std::logic_error("a kept range came back twice");
-    text.append(cleaned, copied);
-    return text;
 }

@@ -7,28 +7,29 @@
 #include "optimizer/steps.h"
 #include "optimizer/work_list.h"
 
+#include <functional>
+
 OptimizedPage optimizePage(WorkList& list, std::string bytes, const OptimizeOptions& options) {
     std::vector<KeptRange> kept;
     if (options.keepRendering)
         kept = findKeptRanges(bytes);
-    if (kept.empty()) {
-        const std::string_view lineBreak = lineBreakFor(options.lineEnds, bytes, bytes);
-        list.setText(std::move(bytes), lineBreak);
-        applySteps(list, options);
-        return {list.joinedText(), list.isAsLoaded()};
-    }
-    std::string text = withStandIns(bytes, kept);
-    const std::string_view lineBreak = lineBreakFor(options.lineEnds, text, bytes);
-    list.setText(std::move(text), lineBreak);
+    const std::size_t pageSize = bytes.size();
+    // The join ends the page with a line break that a range kept to the page's end loses
+    // again, so such a page can come back as it was from a text the list counts as changed;
+    // the page itself is cleaned where it lies, so its fingerprint is what is left to compare.
+    const bool keptToTheEnd = !kept.empty() && kept.back().end == pageSize;
+    const std::size_t fingerprint = keptToTheEnd ? std::hash<std::string_view>{}(bytes) : 0;
+    const std::string keptText = takeKeptText(bytes, kept);
+    const std::string_view lineBreak = lineBreakFor(options.lineEnds, bytes, keptText);
+    list.setText(std::move(bytes), lineBreak);
     applySteps(list, options);
-    if (list.isAsLoaded()) {
-        list.replaceJoinedText(std::move(bytes), true);
-    } else {
-        // The stand-in of a range kept to the page's end gets a line break in the joined
-        // text that it loses again, so a page can come back as it was from a changed text.
-        std::string page = withKeptRangesBack(list.joinedText(), bytes, kept, lineBreak);
-        const bool asLoaded = page == bytes;
-        list.replaceJoinedText(std::move(page), asLoaded);
+    if (!kept.empty()) {
+        bool asLoaded = list.isAsLoaded();
+        std::string text = list.takeJoinedText();
+        putKeptTextBack(text, keptText, kept, pageSize, lineBreak);
+        if (!asLoaded && keptToTheEnd && text.size() == pageSize)
+            asLoaded = std::hash<std::string_view>{}(text) == fingerprint;
+        list.replaceJoinedText(std::move(text), asLoaded);
     }
     return {list.joinedText(), list.isAsLoaded()};
 }
@@ -56,7 +57,7 @@ std::string_view firstLineBreak(std::string_view text) {
 } // namespace
 
 std::string_view lineBreakFor(LineEnds lineEnds, std::string_view outsideKept,
-                              std::string_view page) {
+                              std::string_view keptText) {
     switch (lineEnds) {
     case LineEnds::CrLf:
         return "\r\n";
@@ -65,7 +66,7 @@ std::string_view lineBreakFor(LineEnds lineEnds, std::string_view outsideKept,
     case LineEnds::Keep:
         break;
     }
-    for (const std::string_view text : {outsideKept, page})
+    for (const std::string_view text : {outsideKept, keptText})
         if (const std::string_view found = firstLineBreak(text); !found.empty())
             return found;
     return "\n";

@@ -25,11 +25,11 @@ struct OptimizedPage {
 // stand-in, and the pass does not look for one a second time.
 OptimizedPage optimizePage(WorkList& list, std::string bytes, const OptimizeOptions& options);
 
-// The line break the lines of page are written with: "\r\n", "\n", or the page's own first
-// one ("\r\n", "\n" or a lone "\r") when it is kept; a page without a line break keeps "\n".
-// The page's own is the first of the text outside its kept ranges (outsideKept: the page
-// with their stand-ins, or the page itself when it has none), the only one the clean-ups
-// write, or else the first one the ranges hold; so the page written finds the same one on
-// its next run.
+// The line break the lines of a page are written with: "\r\n", "\n", or the page's own
+// first one ("\r\n", "\n" or a lone "\r") when it is kept; a page without a line break
+// keeps "\n". The page's own is the first of the text outside its kept ranges (outsideKept:
+// the page with their bytes turned into NULs, or the page itself when it has none), the only
+// one the clean-ups write, or else the first one the ranges' bytes (keptText) hold; so the
+// page written finds the same one on its next run.
 std::string_view lineBreakFor(LineEnds lineEnds, std::string_view outsideKept,
-                              std::string_view page);
+                              std::string_view keptText);

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-// The list of lines a pass loads, edits and saves. No line holds a CR or an LF; a NUL, which
-// no page holds, stands for a kept range of the page (kept_text.h).
+// The list of lines a pass loads, edits and saves. No line holds a CR or an LF; NUL bytes,
+// which no page holds, stand for the bytes of the page's kept ranges (kept_text.h).
 //
 // A large page must pass through with as few sweeps over its bytes as possible, so the
 // list keeps its lines as one text and never splits it into line views. Trimming every
