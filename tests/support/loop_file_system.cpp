@@ -17,15 +17,15 @@ std::string attached(const std::string& image) {
 
 } // namespace
 
-LoopFileSystem::LoopFileSystem() {
+LoopFileSystem::LoopFileSystem(Times times) {
     if (::geteuid() != 0) {
         failure_ = "only root can mount a file system";
         return;
     }
     ::mkdir(mountPoint_.c_str(), 0755);
     writeBytes(image_, "");
-    // Large inodes hold the birth time and times to the nanosecond.
-    const ProcessResult made = runProcess({"mkfs.ext4", "-q", "-F", "-I", "256", image_, "4M"});
+    const std::string inodeSize = times == Times::Nanoseconds ? "256" : "128";
+    const ProcessResult made = runProcess({"mkfs.ext4", "-q", "-F", "-I", inodeSize, image_, "4M"});
     if (made.exitCode != 0) {
         failure_ = "mkfs.ext4: " + made.err;
         return;

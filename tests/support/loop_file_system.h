@@ -6,10 +6,13 @@
 
 // A small ext4 file system in an image file, mounted on a loop device (root only: mounted()
 // says whether it worked, failure() why not). It keeps what ext4 keeps of a file: its
-// generation, its birth time, times to the nanosecond.
+// generation, and with large inodes its birth time and times to the nanosecond; with small
+// ones (128 bytes, as made for old kernels or small devices) times to the second only.
 class LoopFileSystem {
   public:
-    LoopFileSystem();
+    enum class Times { Nanoseconds, WholeSeconds };
+
+    explicit LoopFileSystem(Times times = Times::Nanoseconds);
     ~LoopFileSystem();
     LoopFileSystem(const LoopFileSystem&) = delete;
     LoopFileSystem& operator=(const LoopFileSystem&) = delete;

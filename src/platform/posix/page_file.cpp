@@ -9,7 +9,9 @@
 #include "platform/shared/unreachable_page.h"
 
 #include <cerrno>
+#include <ctime>
 #include <fcntl.h>
+#include <functional>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -72,6 +74,21 @@ bool findFile(PageFile& page, const PageLocation& where) {
     return true;
 }
 
+// A write stamps the file with the clock cut down to what its file system keeps: whole
+// seconds (ext4 with small inodes, ext3), two seconds (FAT's modification time), a tick of
+// the kernel's coarse clock (a file system without fine-grained stamps). Another program's
+// write of the same size then leaves the page's times as they were read when it falls
+// within the same cut as the page's last change. The change time tells, as no program can
+// set it: without nanoseconds it is such a file system's whatever its age (a stamp to the
+// nanosecond falls on a whole second once in a billion); less than a cut of two seconds and
+// a tick old, the next write may still get it on any of them. Any other page's times tell.
+bool timesMayHideAWrite(const struct stat& status) {
+    constexpr std::int64_t coarsestCut = 3; // seconds
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return status.st_ctim.tv_nsec == 0 || now.tv_sec - status.st_ctim.tv_sec < coarsestCut;
+}
+
 } // namespace
 
 OpenPage openPageIfPresent(const PageLocation& where, SaveBatch* saves) {
@@ -107,6 +124,9 @@ std::string readPage(PageFile& page) {
     if (!opened.isUnchanged(page.identity()) ||
         bytes.size() != static_cast<std::size_t>(page.status.st_size))
         throw EFCreateError(page.path, cause::changedMeanwhile);
+    page.fingerprint.reset();
+    if (timesMayHideAWrite(page.status))
+        page.fingerprint = fingerprintOf(bytes);
     return bytes;
 }
 
@@ -115,4 +135,18 @@ std::string rereadPage(const PageFile& page) {
         throw EReadError(page.path, causeText(errno));
     return readExpected(page.file.get(), static_cast<std::size_t>(page.status.st_size), page.path,
                         NulBytes::Kept);
+}
+
+std::uint64_t fingerprintOf(std::string_view bytes) {
+    return std::hash<std::string_view>{}(bytes);
+}
+
+bool holdsWhatWasRead(const PageFile& page) {
+    if (!page.fingerprint)
+        return true;
+    try {
+        return fingerprintOf(rereadPage(page)) == *page.fingerprint;
+    } catch (const EReadError&) {
+        return false;
+    }
 }

@@ -116,6 +116,7 @@ bool isUnchangedSinceRead(const PageFile& page) {
     struct stat now {};
     struct stat named {};
     return ::fstat(page.file.get(), &now) == 0 && page.identity().isUnchanged(identityOf(now)) &&
+           holdsWhatWasRead(page) &&
            ::fstatat(page.folder.get(), page.name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
            page.identity().isSameFile(identityOf(named));
 }
