@@ -78,15 +78,17 @@ bool findFile(PageFile& page, const PageLocation& where) {
 // seconds (ext4 with small inodes, ext3), two seconds (FAT's modification time), a tick of
 // the kernel's coarse clock (a file system without fine-grained stamps). Another program's
 // write of the same size then leaves the page's times as they were read when it falls
-// within the same cut as the page's last change. The change time tells, as no program can
-// set it: without nanoseconds it is such a file system's whatever its age (a stamp to the
-// nanosecond falls on a whole second once in a billion); less than a cut of two seconds and
-// a tick old, the next write may still get it on any of them. Any other page's times tell.
+// within the same cut as the page's last change. The change time is the one to ask, as no
+// program can set it. Once the clock is past the page's cut (two seconds, a tick, and the
+// second that whole seconds drop, so four) when the page is read, no later write can get
+// its time. A change time without nanoseconds is a whole-second file system's at any age
+// (a stamp to the nanosecond falls on a whole second once in a billion): its clock may be
+// another machine's, a server's that lags this one.
 bool timesMayHideAWrite(const struct stat& status) {
-    constexpr std::int64_t coarsestCut = 3; // seconds
+    constexpr std::int64_t pastEveryCut = 4; // seconds
     timespec now{};
     ::clock_gettime(CLOCK_REALTIME, &now);
-    return status.st_ctim.tv_nsec == 0 || now.tv_sec - status.st_ctim.tv_sec < coarsestCut;
+    return status.st_ctim.tv_nsec == 0 || now.tv_sec - status.st_ctim.tv_sec < pastEveryCut;
 }
 
 } // namespace
