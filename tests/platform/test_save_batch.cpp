@@ -183,6 +183,37 @@ TEST_F(SaveBatchTest, ARenameOverThePageIsSeenByItsNameAlone) {
     }
 }
 
+// Another program's write of the same size within one tick of the coarse clock after the
+// page's last change leaves the page's size and times as they were read, to the nanosecond
+// shown: only its content, read again before the rename, tells. A round whose write fell
+// into the next tick shows nothing.
+TEST_F(SaveBatchTest, ASameSizeWriteWithinOneTickIsSeenByTheContent) {
+    if (!isRoot())
+        GTEST_SKIP() << "needs root to mount a file system with a coarse clock";
+    const CoarseClockFileSystem disk;
+    ASSERT_TRUE(disk.mounted()) << disk.why();
+    const std::string a = disk.path() + "/a.htm";
+    int shown = 0;
+    for (int round = 0; round < 20; ++round) {
+        writeBytes(a, "old a");
+        const timespec changed = fileStatus(a).st_ctim;
+        ASSERT_NE(changed.tv_nsec, 0) << "the file system keeps whole seconds only";
+        failures.clear();
+        SaveBatch batch(collectFailures());
+        saveInBatch(batch, a, "new a");
+        std::FILE* other = std::fopen(a.c_str(), "r+b");
+        std::fputs("edits", other);
+        std::fclose(other);
+        if (fileStatus(a).st_ctim.tv_nsec != changed.tv_nsec)
+            continue;
+        ++shown;
+        batch.commit();
+        ASSERT_EQ(readBytes(a), "edits");
+        ASSERT_EQ(failures.size(), 1u);
+    }
+    EXPECT_GT(shown, 0) << "every write fell into another tick";
+}
+
 // A folder that its user may write and search but not read cannot be opened to flush the
 // renames made in it: the whole file system is flushed instead, and the page is saved.
 TEST_F(SaveBatchTest, APageInAFolderThatCannotBeReadIsSaved) {
