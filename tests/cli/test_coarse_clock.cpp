@@ -9,6 +9,7 @@
 #include "support/temp_folder.h"
 #include "support/throwaway_user.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -21,8 +22,15 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const std::string page = "<p>\n   version one    \n</p>\n";
+const std::string ours = "<p>\n   version one    \n</p>\n";
 const std::string theirs = "<p>\n   VERSION TWO    \n</p>\n";
+
+std::string repeated(const std::string& bytes, int times) {
+    std::string all;
+    for (int i = 0; i < times; ++i)
+        all += bytes;
+    return all;
+}
 
 // Waits until a second of the clock begins (and the file system's coarser clock is in it
 // too), so that what follows in the next few tenths falls within one second.
@@ -42,8 +50,10 @@ bool waitForEntry(const std::string& folder, bool hidden) {
     return false;
 }
 
+// Writes their paragraph over the page's last one.
 void rewriteSameSize(const std::string& path) {
     std::FILE* out = std::fopen(path.c_str(), "r+b");
+    std::fseek(out, -static_cast<long>(theirs.size()), SEEK_END);
     std::fputs(theirs.c_str(), out);
     std::fclose(out);
 }
@@ -54,6 +64,7 @@ struct SaveKind {
     // The flush held back a while (strace delays it), after the page was read and before
     // the last check: the group's flush of a new file, the journal's flush.
     const char* delayed;
+    int paragraphs; // a page of more than a mebibyte is read again piece by piece
 };
 
 void PrintTo(const SaveKind& kind, std::ostream* out) {
@@ -82,6 +93,7 @@ TEST_P(SameSecondRewrite, KeepsTheOtherProgramsBytes) {
         const TempFolder state;
         const std::string watched = kind.hardLinked ? state.path() + "/brisklet" : folder.path();
         waitForAFreshSecond();
+        const std::string page = repeated(ours, kind.paragraphs);
         const std::string path = folder.write("page.html", page);
         if (kind.hardLinked) {
             ASSERT_EQ(::link(path.c_str(), links.file("page.html").c_str()), 0);
@@ -104,7 +116,9 @@ TEST_P(SameSecondRewrite, KeepsTheOtherProgramsBytes) {
         EXPECT_EQ(result.exitCode, 1);
         EXPECT_EQ(result.err,
                   "brisklet-cli: " + path + ": " + std::string(cause::changedMeanwhile) + "\n");
-        EXPECT_EQ(readBytes(path), theirs);
+        const std::string now = readBytes(path);
+        EXPECT_TRUE(now == page.substr(0, page.size() - ours.size()) + theirs)
+            << "it ends in: " << now.substr(now.size() - std::min(now.size(), ours.size()));
         EXPECT_EQ(hiddenFolderNames(folder.path()), std::set<std::string>{});
         EXPECT_EQ(folderNames(state.path() + "/brisklet"), std::set<std::string>{});
         return;
@@ -113,8 +127,9 @@ TEST_P(SameSecondRewrite, KeepsTheOtherProgramsBytes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cli, SameSecondRewrite,
-                         testing::Values(SaveKind{"NewFile", false, "syncfs"},
-                                         SaveKind{"InPlace", true, "fsync,fdatasync"}),
+                         testing::Values(SaveKind{"NewFile", false, "syncfs", 1},
+                                         SaveKind{"InPlace", true, "fsync,fdatasync", 1},
+                                         SaveKind{"LargeNewFile", false, "syncfs", 40000}),
                          [](const testing::TestParamInfo<SaveKind>& test) {
                              return test.param.name;
                          });

@@ -3,15 +3,14 @@
 #include "base/causes.h"
 #include "base/errors.h"
 #include "platform/posix/folder_handle.h"
+#include "platform/posix/page_fingerprint.h"
 #include "platform/posix/path_walk.h"
 #include "platform/posix/read_to_end.h"
 #include "platform/shared/save_batch_state.h"
 #include "platform/shared/unreachable_page.h"
 
 #include <cerrno>
-#include <ctime>
 #include <fcntl.h>
-#include <functional>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -74,23 +73,6 @@ bool findFile(PageFile& page, const PageLocation& where) {
     return true;
 }
 
-// A write stamps the file with the clock cut down to what its file system keeps: whole
-// seconds (ext4 with small inodes, ext3), two seconds (FAT's modification time), a tick of
-// the kernel's coarse clock (a file system without fine-grained stamps). Another program's
-// write of the same size then leaves the page's times as they were read when it falls
-// within the same cut as the page's last change. The change time is the one to ask, as no
-// program can set it. Once the clock is past the page's cut (two seconds, a tick, and the
-// second that whole seconds drop, so four) when the page is read, no later write can get
-// its time. A change time without nanoseconds is a whole-second file system's at any age
-// (a stamp to the nanosecond falls on a whole second once in a billion): its clock may be
-// another machine's, a server's that lags this one.
-bool timesMayHideAWrite(const struct stat& status) {
-    constexpr std::int64_t pastEveryCut = 4; // seconds
-    timespec now{};
-    ::clock_gettime(CLOCK_REALTIME, &now);
-    return status.st_ctim.tv_nsec == 0 || now.tv_sec - status.st_ctim.tv_sec < pastEveryCut;
-}
-
 } // namespace
 
 OpenPage openPageIfPresent(const PageLocation& where, SaveBatch* saves) {
@@ -126,9 +108,7 @@ std::string readPage(PageFile& page) {
     if (!opened.isUnchanged(page.identity()) ||
         bytes.size() != static_cast<std::size_t>(page.status.st_size))
         throw EFCreateError(page.path, cause::changedMeanwhile);
-    page.fingerprint.reset();
-    if (timesMayHideAWrite(page.status))
-        page.fingerprint = fingerprintOf(bytes);
+    takeFingerprint(page, bytes);
     return bytes;
 }
 
@@ -137,18 +117,4 @@ std::string rereadPage(const PageFile& page) {
         throw EReadError(page.path, causeText(errno));
     return readExpected(page.file.get(), static_cast<std::size_t>(page.status.st_size), page.path,
                         NulBytes::Kept);
-}
-
-std::uint64_t fingerprintOf(std::string_view bytes) {
-    return std::hash<std::string_view>{}(bytes);
-}
-
-bool holdsWhatWasRead(const PageFile& page) {
-    if (!page.fingerprint)
-        return true;
-    try {
-        return fingerprintOf(rereadPage(page)) == *page.fingerprint;
-    } catch (const EReadError&) {
-        return false;
-    }
 }

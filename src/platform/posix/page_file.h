@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <sys/stat.h>
 
 struct PageFile {
@@ -19,7 +18,7 @@ struct PageFile {
     UniqueFd file;                     // open for reading, with a shared lock
     struct stat status {};             // as it was read
     // Of the bytes as read, where the page's times cannot tell another program's write of
-    // the same size (timesMayHideAWrite); the save reads the page again to compare.
+    // the same size (page_fingerprint.h); the save reads the page again to compare.
     std::optional<std::uint64_t> fingerprint;
     FileIdentity identity() const { return identityOf(status); }
 };
@@ -31,13 +30,6 @@ void holdAgainstWriters(int fd, const std::string& path);
 
 // Reads the page again from its start, as many bytes as its status says.
 std::string rereadPage(const PageFile& page);
-
-// What tells the page's bytes from other bytes of the same size, short of the bytes.
-std::uint64_t fingerprintOf(std::string_view bytes);
-
-// Whether the page's content read again, when it was fingerprinted, is what was read: a page
-// that can no longer be read is not known to be.
-bool holdsWhatWasRead(const PageFile& page);
 
 // The page's file open for writing its content in place.
 struct PageWriter {

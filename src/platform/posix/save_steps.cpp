@@ -2,6 +2,7 @@
 
 #include "base/causes.h"
 #include "base/errors.h"
+#include "platform/posix/page_fingerprint.h"
 #include "platform/posix/write_all.h"
 #include "platform/shared/leftover_names.h"
 

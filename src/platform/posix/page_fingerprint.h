@@ -1,0 +1,20 @@
+#pragma once
+
+#include "platform/posix/page_file.h"
+
+#include <string_view>
+
+// A write stamps a file with the clock cut down to what its file system keeps: whole
+// seconds (ext4 with 128-byte inodes, ext3), two seconds (FAT's modification time), a tick
+// of the kernel's coarse clock (a file system without fine-grained stamps, as ext2).
+// Another program's write of the same size within the same cut as the page's last change
+// leaves the page's size and times as they were read. Such a page is told by its content:
+// a fingerprint of the bytes as read, against the page read again.
+
+// Keeps the fingerprint of the bytes just read where the page's times (its status as
+// read) cannot tell such a write; none elsewhere.
+void takeFingerprint(PageFile& page, std::string_view bytes);
+
+// Whether the page's content read again, when it was fingerprinted, is what was read: a page
+// that can no longer be read is not known to be.
+bool holdsWhatWasRead(const PageFile& page);
