@@ -2,6 +2,7 @@
 
 #include "base/causes.h"
 #include "base/errors.h"
+#include "platform/posix/copied_file_system.h"
 #include "platform/posix/file_status.h"
 #include "platform/posix/folder_entries.h"
 #include "platform/posix/journaled_file.h"
@@ -143,6 +144,9 @@ std::optional<JournalStore::LeftOver> JournalStore::leftOverOf(const PageFile& p
     if (!isStillNamed(folders_[folder].get(), fd.get(), name))
         return std::nullopt;
     std::optional<JournalContent> content = readJournal(fd.get());
+    // The original's journal, met on a copy of its file system: the copy's page is its own.
+    if (content && isJournalOfAnotherCopy(content->page, page.status.st_dev))
+        return std::nullopt;
     LeftOver journal{folder, name, std::move(fd), std::move(content),
                      journaledFileOf(page.file.get(), page.status, fileSystem)};
     if (journal.content && journal.content->firstFormat &&
