@@ -510,7 +510,8 @@ TEST_F(JournalOnExt4, AJournalIsFoundWhenItsOldDeviceHoldsAnotherFileSystem) {
 
 // A copy of the file system (its image copied, a snapshot) mounted beside it has the same id
 // and the same page, which still holds the old bytes: a run on the copy optimizes that page as
-// its own and leaves the original's journal, which then completes the original.
+// its own (in place behind a journal of its own) and leaves the original's journal, which
+// then completes the original.
 TEST_F(JournalOnExt4, ACopyMountedBesideLeavesTheOriginalsJournal) {
     LoopFileSystem copy(LoopFileSystem::CopyOf{disk});
     ASSERT_TRUE(copy.mounted()) << copy.failure();
@@ -523,6 +524,13 @@ TEST_F(JournalOnExt4, ACopyMountedBesideLeavesTheOriginalsJournal) {
         EXPECT_EQ(readBytes(copied), oldBytes);
         EXPECT_TRUE(exists(journal));
     }
+    // A write in place on the copy, killed too, has a journal of its own, which completes it.
+    const std::string original = journal.substr(journal.rfind('/') + 1);
+    leaveKilledWrite(copied, oldBytes, shorter, 5);
+    EXPECT_EQ(folderNames(state.file("brisklet")).size(), 2u);
+    EXPECT_TRUE(settleAt(copy.path() + "/b.htm"));
+    EXPECT_EQ(readBytes(copied), shorter);
+    EXPECT_EQ(folderNames(state.file("brisklet")), std::set<std::string>{original});
     EXPECT_TRUE(settleAt(disk.path() + "/b.htm"));
     EXPECT_EQ(readBytes(path), longer);
     EXPECT_FALSE(exists(journal));
