@@ -1,6 +1,7 @@
 #include "platform/posix/mount_table.h"
 
 #include <gtest/gtest.h>
+#include <sys/sysmacros.h>
 
 namespace {
 
@@ -21,6 +22,18 @@ TEST(Drives, ParsesTheMountTableWithItsEscapes) {
     EXPECT_EQ(mounts[3].fileSystem, "cifs");
     EXPECT_EQ(mounts[4].mountPoint, "/mnt/end\\"); // no escape, kept as it stands
     EXPECT_EQ(mounts[5].mountPoint, "/mnt/\\04x\\-12");
+}
+
+TEST(Drives, ParsesTheDevicesOfTheMountInfoTable) {
+    const std::vector<MountedDevice> mounts =
+        parseMountInfo("29 1 259:2 / / rw,relatime shared:1 - ext4 /dev/nvme0n1p2 rw\n"
+                       "41 29 7:12 /site /mnt/my\\040copy rw - ext4 /dev/loop12 rw\n"
+                       "no device here\n");
+    ASSERT_EQ(mounts.size(), 2u);
+    EXPECT_EQ(mounts[0].device, makedev(259, 2));
+    EXPECT_EQ(mounts[0].mountPoint, "/");
+    EXPECT_EQ(mounts[1].device, makedev(7, 12));
+    EXPECT_EQ(mounts[1].mountPoint, "/mnt/my copy");
 }
 
 TEST(Drives, PseudoFileSystemsAreNoDrives) {

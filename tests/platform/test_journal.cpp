@@ -27,6 +27,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -350,18 +351,15 @@ TEST_F(InterruptedWrite, AWriteInPlaceBesideALiveOneIsRefused) {
     EXPECT_EQ(readBytes(path), oldBytes);
 }
 
-// A journal as the first format wrote it, before journals recorded more of their page than
-// its device and number: its header, the name, the old and the new bytes.
-std::string firstFormatJournal(const struct stat& page, const std::string& name,
-                               const std::string& before, const std::string& after) {
+// The checksum a journal's header ends with, over its fields and then its name, old and new
+// bytes.
+std::uint64_t journalChecksum(const std::vector<std::uint64_t>& fields,
+                              std::initializer_list<std::string_view> parts) {
     std::uint64_t hash = 0xcbf29ce484222325u;
     const auto mix = [&hash](std::uint64_t word) { hash = (hash ^ word) * 0x100000001b3u; };
-    const std::uint64_t fields[] = {page.st_dev, page.st_ino, name.size(), before.size(),
-                                    after.size()};
     for (const std::uint64_t field : fields)
         mix(field);
-    for (std::string_view part :
-         {std::string_view(name), std::string_view(before), std::string_view(after)}) {
+    for (std::string_view part : parts) {
         std::uint64_t word = 0;
         for (; part.size() >= 8; part.remove_prefix(8)) {
             std::memcpy(&word, part.data(), 8);
@@ -371,10 +369,44 @@ std::string firstFormatJournal(const struct stat& page, const std::string& name,
             mix(static_cast<unsigned char>(byte));
         mix(0xff);
     }
-    std::string journal = "BRISKLET-JNL-01\n";
-    for (const std::uint64_t word : {fields[0], fields[1], fields[2], fields[3], fields[4], hash})
-        journal.append(reinterpret_cast<const char*>(&word), sizeof word);
-    return journal + name + before + after;
+    return hash;
+}
+
+std::string asBytes(const std::vector<std::uint64_t>& words) {
+    return std::string(reinterpret_cast<const char*>(words.data()), words.size() * 8);
+}
+
+// A journal as the first format wrote it, before journals recorded more of their page than
+// its device and number: its header, the name, the old and the new bytes.
+std::string firstFormatJournal(const struct stat& page, const std::string& name,
+                               const std::string& before, const std::string& after) {
+    std::vector<std::uint64_t> fields = {page.st_dev, page.st_ino, name.size(), before.size(),
+                                         after.size()};
+    fields.push_back(journalChecksum(fields, {name, before, after}));
+    return "BRISKLET-JNL-01\n" + asBytes(fields) + name + before + after;
+}
+
+// The journal as the second format wrote it, before journals recorded their page's device:
+// the same fields but the device, which ends the header of today's journals.
+std::string asSecondFormat(const std::string& journal) {
+    constexpr std::size_t magicSize = 16, fieldCount = 15;
+    std::vector<std::uint64_t> fields(fieldCount);
+    std::memcpy(fields.data(), journal.data() + magicSize, fieldCount * 8);
+    const std::string rest = journal.substr(magicSize + (fieldCount + 2) * 8);
+    const std::size_t nameSize = fields[12], oldSize = fields[13];
+    fields.push_back(
+        journalChecksum(fields, {rest.substr(0, nameSize), rest.substr(nameSize, oldSize),
+                                 rest.substr(nameSize + oldSize)}));
+    return "BRISKLET-JNL-02\n" + asBytes(fields) + rest;
+}
+
+// A journal of the second format, left by a run before an upgrade, completes its page.
+TEST_F(InterruptedWrite, AJournalOfTheSecondFormatCompletesItsPage) {
+    const std::string journal = killDuringWrite(longer, 9);
+    writeBytes(journal, asSecondFormat(readBytes(journal)));
+    EXPECT_EQ(settle("b.htm"), std::optional(oldBytes.size()));
+    EXPECT_EQ(readBytes(path), longer);
+    EXPECT_FALSE(exists(journal));
 }
 
 // A journal of the first format, left by a run before an upgrade, knows its page by device
@@ -459,6 +491,49 @@ TEST_F(JournalOnExt4, AJournalIsFoundAfterARemountOnAnotherDevice) {
     EXPECT_TRUE(settleAt(disk.path() + "/b.htm"));
     EXPECT_EQ(readBytes(path), longer);
     EXPECT_EQ(folderNames(state.file("brisklet")), std::set<std::string>{});
+}
+
+// Mounted again from another loop device, the page's old device now holds another file
+// system: the journal is the page's all the same.
+TEST_F(JournalOnExt4, AJournalIsFoundWhenItsOldDeviceHoldsAnotherFileSystem) {
+    leaveKilledWrite(path, oldBytes, longer, 9);
+    const dev_t before = fileStatus(path).st_dev;
+    disk.remountOnAnotherDevice();
+    ASSERT_TRUE(disk.mounted()) << disk.failure();
+    const LoopFileSystem another;
+    ASSERT_TRUE(another.mounted()) << another.failure();
+    if (fileStatus(another.path()).st_dev != before)
+        GTEST_SKIP() << "the other file system went to another loop device";
+    EXPECT_TRUE(settleAt(disk.path() + "/b.htm"));
+    EXPECT_EQ(readBytes(path), longer);
+}
+
+// A copy of the file system (its image copied, a snapshot) mounted beside it has the same id
+// and the same page, which still holds the old bytes: a run on the copy optimizes that page as
+// its own (in place behind a journal of its own) and leaves the original's journal, which
+// then completes the original.
+TEST_F(JournalOnExt4, ACopyMountedBesideLeavesTheOriginalsJournal) {
+    LoopFileSystem copy(LoopFileSystem::CopyOf{disk});
+    ASSERT_TRUE(copy.mounted()) << copy.failure();
+    const std::string copied = copy.path() + "/a.htm";
+    ASSERT_NE(fileStatus(copied).st_dev, fileStatus(path).st_dev);
+    const std::string journal =
+        state.file("brisklet/" + leaveKilledWrite(path, oldBytes, longer, 9));
+    for (const Settling settling : {Settling::LookOnly, Settling::Complete}) {
+        EXPECT_EQ(settleAt(copy.path() + "/b.htm", settling), std::nullopt);
+        EXPECT_EQ(readBytes(copied), oldBytes);
+        EXPECT_TRUE(exists(journal));
+    }
+    // A write in place on the copy, killed too, has a journal of its own, which completes it.
+    const std::string original = journal.substr(journal.rfind('/') + 1);
+    leaveKilledWrite(copied, oldBytes, shorter, 5);
+    EXPECT_EQ(folderNames(state.file("brisklet")).size(), 2u);
+    EXPECT_TRUE(settleAt(copy.path() + "/b.htm"));
+    EXPECT_EQ(readBytes(copied), shorter);
+    EXPECT_EQ(folderNames(state.file("brisklet")), std::set<std::string>{original});
+    EXPECT_TRUE(settleAt(disk.path() + "/b.htm"));
+    EXPECT_EQ(readBytes(path), longer);
+    EXPECT_FALSE(exists(journal));
 }
 
 // A run killed without $XDG_STATE_HOME left its journal under $HOME; the next run has

@@ -2,6 +2,7 @@
 
 #include "support/run_process.h"
 
+#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,6 +29,25 @@ LoopFileSystem::LoopFileSystem(Times times) {
     const ProcessResult made = runProcess({"mkfs.ext4", "-q", "-F", "-I", inodeSize, image_, "4M"});
     if (made.exitCode != 0) {
         failure_ = "mkfs.ext4: " + made.err;
+        return;
+    }
+    attachAndMount(attached(image_));
+}
+
+LoopFileSystem::LoopFileSystem(CopyOf copy) {
+    LoopFileSystem& original = copy.original;
+    ::mkdir(mountPoint_.c_str(), 0755);
+    const std::string device = original.device_;
+    if (device.empty() || runProcess({"umount", original.mountPoint_}).exitCode != 0) {
+        failure_ = "the original is not mounted";
+        return;
+    }
+    std::error_code failed;
+    std::filesystem::copy_file(original.image_, image_,
+                               std::filesystem::copy_options::overwrite_existing, failed);
+    original.device_.clear();
+    if (!original.attachAndMount(device) || failed) {
+        failure_ = "cannot copy the image: " + failed.message() + original.failure_;
         return;
     }
     attachAndMount(attached(image_));

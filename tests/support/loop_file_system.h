@@ -13,6 +13,13 @@ class LoopFileSystem {
     enum class Times { Nanoseconds, WholeSeconds };
 
     explicit LoopFileSystem(Times times = Times::Nanoseconds);
+    // A copy of the original's image (as dd, cp or a snapshot makes it) mounted beside it:
+    // the same file system id, files, numbers, generations and times, on another device. The
+    // original is unmounted for the copy and mounted again from its own device.
+    struct CopyOf {
+        LoopFileSystem& original;
+    };
+    explicit LoopFileSystem(CopyOf copy);
     ~LoopFileSystem();
     LoopFileSystem(const LoopFileSystem&) = delete;
     LoopFileSystem& operator=(const LoopFileSystem&) = delete;

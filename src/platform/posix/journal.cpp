@@ -2,6 +2,7 @@
 
 #include "base/causes.h"
 #include "base/errors.h"
+#include "platform/posix/copied_file_system.h"
 #include "platform/posix/file_status.h"
 #include "platform/posix/folder_entries.h"
 #include "platform/posix/journaled_file.h"
@@ -31,6 +32,15 @@ std::optional<JournalContent> readJournal(int fd) {
     } catch (const Exception&) {
         return std::nullopt;
     }
+}
+
+// Whether the journal under this name is the original's, met from a page on this device that
+// is on a copy of its file system.
+bool isAnotherCopysJournal(int folder, const std::string& name, dev_t pageDevice) {
+    const UniqueFd fd(
+        ::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    const std::optional<JournalContent> content = fd ? readJournal(fd.get()) : std::nullopt;
+    return content && isJournalOfAnotherCopy(content->page, pageDevice);
 }
 
 int createLocked(int folder, const std::string& name, UniqueFd& fd) {
@@ -82,18 +92,25 @@ JournalStore::Journal JournalStore::begin(const PageFile& page, std::string_view
     if (!folder)
         throw EFCreateError(page.path, cause::noStateFolder);
     const JournaledFile file = journaledFileOf(page.file.get(), page.status, fileSystemOf(page));
-    const std::string journalFile = journalName(file.fileSystem, file.file);
+    std::string journalFile = journalName(file.fileSystem, file.file);
     UniqueFd fd;
-    if (const int failure = createLocked(folder.get(), journalFile, fd); failure == EEXIST)
+    int failure = createLocked(folder.get(), journalFile, fd);
+    // A page on a copy of a file system mounted beside its original, whose journal holds the
+    // first name, takes the name of its device: the one a run asks for next.
+    if (failure == EEXIST && isAnotherCopysJournal(folder.get(), journalFile, page.status.st_dev)) {
+        journalFile = journalName(file.device, file.file);
+        failure = createLocked(folder.get(), journalFile, fd);
+    }
+    if (failure == EEXIST)
         throw EFCreateError(page.path, cause::saveUnderWay);
-    else if (failure != 0)
+    if (failure != 0)
         throw EWriteError(page.path, cause::ofItsJournal(causeText(failure)));
     timespec now{};
     ::clock_gettime(CLOCK_REALTIME, &now);
     if (!writeJournal(fd.get(), folder.get(),
                       journalStart(file, fileTime(now), page.path, oldBytes, newBytes), oldBytes,
                       newBytes)) {
-        const int failure = errno;
+        failure = errno;
         ::unlinkat(folder.get(), journalFile.c_str(), 0);
         throw EWriteError(page.path, causeText(failure));
     }
@@ -126,13 +143,21 @@ std::optional<JournalStore::LeftOver> JournalStore::leftOverOf(const PageFile& p
     if (names_.empty())
         return std::nullopt;
     const std::uint64_t fileSystem = fileSystemOf(page);
-    // A journal of the first format is under the page's device number.
-    auto found = names_.find(journalName(fileSystem, page.status.st_ino));
-    if (found == names_.end())
-        found = names_.find(journalName(page.status.st_dev, page.status.st_ino));
-    if (found == names_.end())
-        return std::nullopt;
-    const auto [name, folder] = *found;
+    // A journal of the first format is under the page's device number, and so is one of a
+    // page on a copy of a file system whose original's journal held the first name.
+    std::vector<std::string> keys = {journalName(fileSystem, page.status.st_ino)};
+    if (fileSystem != page.status.st_dev)
+        keys.push_back(journalName(page.status.st_dev, page.status.st_ino));
+    for (const std::string& key : keys)
+        for (auto [at, end] = names_.equal_range(key); at != end; ++at)
+            if (std::optional<LeftOver> journal = take(page, at->second, key, settling))
+                return journal;
+    return std::nullopt;
+}
+
+std::optional<JournalStore::LeftOver> JournalStore::take(const PageFile& page, std::size_t folder,
+                                                         const std::string& name,
+                                                         Settling settling) {
     UniqueFd fd(::openat(folders_[folder].get(), name.c_str(),
                          O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     struct stat st {};
@@ -143,8 +168,11 @@ std::optional<JournalStore::LeftOver> JournalStore::leftOverOf(const PageFile& p
     if (!isStillNamed(folders_[folder].get(), fd.get(), name))
         return std::nullopt;
     std::optional<JournalContent> content = readJournal(fd.get());
+    // The original's journal, met on a copy of its file system: the copy's page is its own.
+    if (content && isJournalOfAnotherCopy(content->page, page.status.st_dev))
+        return std::nullopt;
     LeftOver journal{folder, name, std::move(fd), std::move(content),
-                     journaledFileOf(page.file.get(), page.status, fileSystem)};
+                     journaledFileOf(page.file.get(), page.status, fileSystemOf(page))};
     if (journal.content && journal.content->firstFormat &&
         (journal.content->page.fileSystem != page.status.st_dev ||
          journal.content->page.file != page.status.st_ino))

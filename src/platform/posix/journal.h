@@ -65,6 +65,9 @@ class JournalStore {
 
   private:
     void listJournals();
+    // The journal under this name in this folder, held, when it is one for the page to act on.
+    std::optional<LeftOver> take(const PageFile& page, std::size_t folder, const std::string& name,
+                                 Settling settling);
     std::uint64_t fileSystemOf(const PageFile& page);
 
     bool listed_ = false;

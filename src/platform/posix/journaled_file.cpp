@@ -35,6 +35,7 @@ std::uint64_t fileSystemIdOf(int fd, const struct stat& st) {
 }
 
 JournaledFile journaledFileOf(int fd, const struct stat& st, std::uint64_t fileSystem) {
-    return {fileSystem,           st.st_ino,           generationOf(fd), bornOf(fd), st.st_size,
-            fileTime(st.st_mtim), fileTime(st.st_ctim)};
+    return {fileSystem,           st.st_ino,  generationOf(fd),
+            bornOf(fd),           st.st_size, fileTime(st.st_mtim),
+            fileTime(st.st_ctim), st.st_dev};
 }

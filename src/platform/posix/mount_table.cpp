@@ -6,6 +6,7 @@
 #include <array>
 #include <charconv>
 #include <sstream>
+#include <sys/sysmacros.h>
 
 std::string decodeEscapes(std::string_view text, std::string_view marker, std::size_t digits,
                           int base) {
@@ -39,6 +40,24 @@ std::vector<Mount> parseMounts(std::string_view table) {
             mount.mountPoint = decodeEscapes(mount.mountPoint, "\\", 3, 8);
             mounts.push_back(std::move(mount));
         }
+    }
+    return mounts;
+}
+
+std::vector<MountedDevice> parseMountInfo(std::string_view table) {
+    std::vector<MountedDevice> mounts;
+    std::istringstream lines{std::string(table)};
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream fields(line);
+        std::string id, parent, numbers, root, mountPoint;
+        unsigned major = 0, minor = 0;
+        char colon = 0;
+        if (!(fields >> id >> parent >> numbers >> root >> mountPoint))
+            continue;
+        std::istringstream device(numbers);
+        if (device >> major >> colon >> minor && colon == ':')
+            mounts.push_back({makedev(major, minor), decodeEscapes(mountPoint, "\\", 3, 8)});
     }
     return mounts;
 }

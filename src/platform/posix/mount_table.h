@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <sys/types.h>
 #include <vector>
 
 // One line of the system's mount table (/proc/mounts).
@@ -15,6 +16,15 @@ struct Mount {
 
 // Parses a mount table in the format of /proc/mounts (octal escapes decoded).
 std::vector<Mount> parseMounts(std::string_view table);
+
+// A mounted file system as /proc/self/mountinfo names it: its device number and where.
+struct MountedDevice {
+    dev_t device = 0;
+    std::string mountPoint;
+};
+
+// Parses a table in the format of /proc/self/mountinfo (octal escapes decoded).
+std::vector<MountedDevice> parseMountInfo(std::string_view table);
 
 // Decodes escapes of the form marker + digits (in the given base) into their byte: the
 // mount table writes a blank as \040, /dev/disk/by-label a blank of a label as \x20.

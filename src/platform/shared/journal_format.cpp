@@ -3,14 +3,17 @@
 #include <algorithm>
 #include <cstring>
 #include <initializer_list>
+#include <vector>
 
 namespace {
 
 using Magic = char[16];
 constexpr Magic firstMagic = {'B', 'R', 'I', 'S', 'K', 'L', 'E', 'T',
                               '-', 'J', 'N', 'L', '-', '0', '1', '\n'};
+constexpr Magic secondMagic = {'B', 'R', 'I', 'S', 'K', 'L', 'E', 'T',
+                               '-', 'J', 'N', 'L', '-', '0', '2', '\n'};
 constexpr Magic magic = {'B', 'R', 'I', 'S', 'K', 'L', 'E', 'T',
-                         '-', 'J', 'N', 'L', '-', '0', '2', '\n'};
+                         '-', 'J', 'N', 'L', '-', '0', '3', '\n'};
 
 struct Sizes {
     std::uint64_t nameSize;
@@ -27,7 +30,8 @@ struct FirstHeader {
     std::uint64_t checksum;
 };
 
-struct Header {
+// The second format: the file by its file system's id and number, without its device.
+struct SecondHeader {
     Magic magic;
     std::uint64_t fileSystem;
     std::uint64_t file;
@@ -41,7 +45,11 @@ struct Header {
     std::uint64_t checksum;
 };
 
-std::uint64_t checksum(std::initializer_list<std::uint64_t> fields,
+struct Header : SecondHeader {
+    std::uint64_t device;
+};
+
+std::uint64_t checksum(const std::vector<std::uint64_t>& fields,
                        std::initializer_list<std::string_view> parts) {
     std::uint64_t hash = 0xcbf29ce484222325u;
     const auto mix = [&hash](std::uint64_t word) { hash = (hash ^ word) * 0x100000001b3u; };
@@ -60,20 +68,33 @@ std::uint64_t checksum(std::initializer_list<std::uint64_t> fields,
     return hash;
 }
 
-std::uint64_t checksumOf(const Header& h, std::initializer_list<std::string_view> parts) {
+std::vector<std::uint64_t> fieldsOf(const SecondHeader& h) {
     const auto word = [](std::int64_t value) { return static_cast<std::uint64_t>(value); };
-    return checksum({h.fileSystem, h.file, h.generation, word(h.born[0]), word(h.born[1]),
-                     word(h.size), word(h.modified[0]), word(h.modified[1]), word(h.changed[0]),
-                     word(h.changed[1]), word(h.made[0]), word(h.made[1]), h.sizes.nameSize,
-                     h.sizes.oldSize, h.sizes.newSize},
-                    parts);
+    return {h.fileSystem,        h.file,
+            h.generation,        word(h.born[0]),
+            word(h.born[1]),     word(h.size),
+            word(h.modified[0]), word(h.modified[1]),
+            word(h.changed[0]),  word(h.changed[1]),
+            word(h.made[0]),     word(h.made[1]),
+            h.sizes.nameSize,    h.sizes.oldSize,
+            h.sizes.newSize};
+}
+
+std::uint64_t checksumOf(const SecondHeader& h, std::initializer_list<std::string_view> parts) {
+    return checksum(fieldsOf(h), parts);
+}
+
+std::uint64_t checksumOf(const Header& h, std::initializer_list<std::string_view> parts) {
+    std::vector<std::uint64_t> fields = fieldsOf(h);
+    fields.push_back(h.device);
+    return checksum(fields, parts);
 }
 
 std::uint64_t checksumOf(const FirstHeader& h, std::initializer_list<std::string_view> parts) {
     return checksum({h.volume, h.file, h.sizes.nameSize, h.sizes.oldSize, h.sizes.newSize}, parts);
 }
 
-void describePage(JournalContent& content, const Header& h) {
+void describePage(JournalContent& content, const SecondHeader& h) {
     content.page = {h.fileSystem,
                     h.file,
                     h.generation,
@@ -82,6 +103,11 @@ void describePage(JournalContent& content, const Header& h) {
                     {h.modified[0], h.modified[1]},
                     {h.changed[0], h.changed[1]}};
     content.made = {h.made[0], h.made[1]};
+}
+
+void describePage(JournalContent& content, const Header& h) {
+    describePage(content, static_cast<const SecondHeader&>(h));
+    content.page.device = h.device;
 }
 
 void describePage(JournalContent& content, const FirstHeader& h) {
@@ -153,6 +179,7 @@ std::string journalStart(const JournaledFile& page, FileTime made, std::string_v
     header.made[0] = made.seconds;
     header.made[1] = made.nanoseconds;
     header.sizes = {name.size(), oldBytes.size(), newBytes.size()};
+    header.device = page.device;
     header.checksum = checksumOf(header, {name, oldBytes, newBytes});
     std::string start(reinterpret_cast<const char*>(&header), sizeof header);
     return start.append(name);
@@ -160,6 +187,8 @@ std::string journalStart(const JournaledFile& page, FileTime made, std::string_v
 
 std::optional<JournalContent> readJournalContent(std::string_view bytes) {
     if (std::optional<JournalContent> content = readAs<Header>(bytes, magic))
+        return content;
+    if (std::optional<JournalContent> content = readAs<SecondHeader>(bytes, secondMagic))
         return content;
     return readAs<FirstHeader>(bytes, firstMagic);
 }

@@ -10,7 +10,9 @@
 // The file a journal was made for, as the journal records it: which file it is (its file
 // system by an id that survives a remount, its number there, and what tells a later file
 // under the same number from it: the inode's generation and its birth time, each zero where
-// the file system gives none), and how it stood when the journal was made.
+// the file system gives none), and how it stood when the journal was made. device is the
+// device number it was on, zero where the journal did not record it: a copy of the file
+// system (an image, a snapshot) mounted beside it has the same id and files.
 struct JournaledFile {
     std::uint64_t fileSystem = 0;
     std::uint64_t file = 0;
@@ -19,6 +21,7 @@ struct JournaledFile {
     std::int64_t size = 0;
     FileTime modified;
     FileTime changed;
+    std::uint64_t device = 0;
 
     bool isSameFile(const JournaledFile& other) const {
         return fileSystem == other.fileSystem && file == other.file &&

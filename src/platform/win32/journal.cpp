@@ -33,8 +33,9 @@ std::optional<JournalContent> readJournal(HANDLE file, const FileStatus& status)
 // again. The creation time would add nothing there, and Wine gives the last change for it.
 JournaledFile journaledFileOf(const FileStatus& status) {
     const FileIdentity& identity = status.identity;
-    return {identity.volume,   identity.file,   0, {}, identity.size,
-            identity.modified, identity.changed};
+    // The volume's serial already names the volume, wherever it is mounted.
+    return {identity.volume,   identity.file,    0, {}, identity.size,
+            identity.modified, identity.changed, 0};
 }
 
 bool writeJournal(HANDLE file, const PageFile& page, std::string_view oldBytes,
