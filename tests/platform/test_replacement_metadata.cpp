@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <linux/fs.h>
+#include <ostream>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -27,6 +28,10 @@ struct KeptCase {
     SetOn setOn;
     bool onThePageAfter;
 };
+
+void PrintTo(const KeptCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 int inodeFlags(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
