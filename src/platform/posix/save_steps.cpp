@@ -2,6 +2,7 @@
 
 #include "base/causes.h"
 #include "base/errors.h"
+#include "platform/posix/inode_flags.h"
 #include "platform/posix/page_fingerprint.h"
 #include "platform/posix/write_all.h"
 #include "platform/shared/leftover_names.h"
@@ -12,6 +13,7 @@
 #include <fcntl.h>
 #include <map>
 #include <set>
+#include <string_view>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -25,12 +27,29 @@ bool hasExtendedAttributes(int fd) {
     return size != 0 && !(size < 0 && (errno == ENOTSUP || errno == ENOSYS));
 }
 
+// The mark a write in place leaves on its page while it lasts; it stays with the file it was
+// written on.
+constexpr std::string_view inPlaceWriteMarks = "user.brisklet.";
+
+// Every attribute of the user's goes with the content, those /etc/xattr.conf leaves behind
+// (desktop search's index data) too: they are the page's. The other namespaces go as cp -p
+// takes them, the ACLs excepted, which perm_copy_fd gives.
+int isCopiedAttribute(const char* name, struct error_context* context) {
+    const std::string_view attribute(name);
+    if (attribute.starts_with(inPlaceWriteMarks))
+        return 0;
+    if (attribute.starts_with("user."))
+        return 1;
+    return attr_copy_check_permissions(name, context);
+}
+
 // An ACL is an extended attribute too (system.posix_acl_access): when neither the page nor
 // the new file (by a default ACL of the folder) has any, the permission bits are all.
 bool copyAttributesAndAcl(const PageFile& page, int temporary) {
     if (!hasExtendedAttributes(page.file.get()) && !hasExtendedAttributes(temporary))
         return true;
-    return attr_copy_fd(page.path.c_str(), page.file.get(), "", temporary, nullptr, nullptr) == 0 &&
+    return attr_copy_fd(page.path.c_str(), page.file.get(), "", temporary, isCopiedAttribute,
+                        nullptr) == 0 &&
            perm_copy_fd(page.path.c_str(), page.file.get(), "", temporary, nullptr) == 0;
 }
 
@@ -102,6 +121,11 @@ bool writeReplacement(Replacement& replacement, std::string_view bytes) {
         return false;
     if (failure != 0)
         throw EWriteError(page.path, causeText(failure));
+    // Before the bytes: nocow takes only on a file without data.
+    if (!copyInodeFlags(page.file.get(), replacement.temporary.fd.get())) {
+        abandonReplacement(replacement);
+        return false;
+    }
     if (!writeAll(replacement.temporary.fd.get(), bytes, 0)) {
         const int writeFailure = errno;
         abandonReplacement(replacement);

@@ -32,9 +32,9 @@ void holdExclusively(PageFile& page);
 bool mayBeReplaced(const PageFile& page);
 
 // Writes the bytes to a new hidden file beside the page, with everything of the page's
-// but its content (owner, group, permissions, ACL, attributes). Gives false when the page
-// must be written in place instead: its folder takes no new files, or the page's
-// metadata cannot all be kept. Throws EWriteError.
+// but its content (owner, group, permissions, ACL, attributes, inode flags). Gives false when the
+// page must be written in place instead: its folder takes no new files, or the page's metadata
+// cannot all be kept. Throws EWriteError.
 bool writeReplacement(Replacement& replacement, std::string_view bytes);
 
 // Whether the page is still the file that was read, as it was read, under its name.
