@@ -3,6 +3,7 @@
 #include "base/ascii_case.h"
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 
 namespace {
@@ -10,48 +11,57 @@ namespace {
 // A page nests this deep only to stall a reader; keeping the rest of it costs nothing.
 constexpr std::size_t deepestFollowed = 1 << 16;
 
-template <std::size_t n> bool isOneOf(std::string_view name, const std::string_view (&names)[n]) {
-    return std::find(std::begin(names), std::end(names), name) != std::end(names);
+// Every start tag inside a kept stretch asks whether its name is special: the lists are
+// put in order once, so that a name is compared with a handful of them, not with each.
+template <std::size_t n>
+constexpr std::array<std::string_view, n> inOrder(const std::string_view (&names)[n]) {
+    std::array<std::string_view, n> ordered{};
+    std::copy(std::begin(names), std::end(names), ordered.begin());
+    std::sort(ordered.begin(), ordered.end());
+    return ordered;
+}
+
+template <std::size_t n>
+bool isOneOf(std::string_view name, const std::array<std::string_view, n>& names) {
+    return std::binary_search(names.begin(), names.end(), name);
 }
 
 // The special elements that have content and are not raw text (the scanner reads those).
 bool isSpecial(std::string_view name) {
-    static constexpr std::string_view special[]{
-        "address", "applet", "article", "aside", "blockquote", "body", "button", "caption",
-        "center", "colgroup", "dd", "details", "dialog", "dir", "div", "dl", "dt", "fieldset",
-        "figcaption", "figure", "footer", "form", "frameset", "h1", "h2", "h3", "h4", "h5", "h6",
-        "head", "header", "hgroup", "html", "li", "listing", "main", "marquee", "menu", "nav",
-        "object", "ol", "p", "pre", "search", "section", "select", "summary", "table", "tbody",
-        "td", "template", "tfoot", "th", "thead", "tr", "ul",
-        // in SVG and MathML
-        "foreignobject", "desc", "mi", "mo", "mn", "ms", "mtext", "annotation-xml"};
+    static constexpr auto special = inOrder(
+        {"address", "applet", "article", "aside", "blockquote", "body", "button", "caption",
+         "center", "colgroup", "dd", "details", "dialog", "dir", "div", "dl", "dt", "fieldset",
+         "figcaption", "figure", "footer", "form", "frameset", "h1", "h2", "h3", "h4", "h5", "h6",
+         "head", "header", "hgroup", "html", "li", "listing", "main", "marquee", "menu", "nav",
+         "object", "ol", "p", "pre", "search", "section", "select", "summary", "table", "tbody",
+         "td", "template", "tfoot", "th", "thead", "tr", "ul",
+         // in SVG and MathML
+         "foreignobject", "desc", "mi", "mo", "mn", "ms", "mtext", "annotation-xml"});
     return isOneOf(name, special);
 }
 
 bool isScopeBoundary(std::string_view name) {
-    static constexpr std::string_view boundaries[]{
-        "applet", "caption",  "html",          "table", "td", "th", "marquee",
-        "object", "template", "foreignobject", "desc",  "mi", "mo", "mn",
-        "ms",     "mtext",    "annotation-xml"};
+    static constexpr auto boundaries =
+        inOrder({"applet", "caption", "html", "table", "td", "th", "marquee", "object", "template",
+                 "foreignobject", "desc", "mi", "mo", "mn", "ms", "mtext", "annotation-xml"});
     return isOneOf(name, boundaries);
 }
 
 // The browser opens these again after an end tag of another name closes them, so an end
 // tag that would close one of them along with its own is ignored here, as a boundary's.
 bool isFormatting(std::string_view name) {
-    static constexpr std::string_view formatting[]{"a",      "b",      "big",  "code", "em",
-                                                   "font",   "i",      "nobr", "s",    "small",
-                                                   "strike", "strong", "tt",   "u"};
+    static constexpr auto formatting = inOrder({"a", "b", "big", "code", "em", "font", "i", "nobr",
+                                                "s", "small", "strike", "strong", "tt", "u"});
     return isOneOf(name, formatting);
 }
 
 // The end tags that close every element inside theirs when their own is in scope.
 bool closesWhatItHolds(std::string_view name) {
-    static constexpr std::string_view blocks[]{
-        "address", "article", "aside", "blockquote", "button",     "center", "details", "dialog",
-        "dir",     "div",     "dl",    "fieldset",   "figcaption", "figure", "footer",  "header",
-        "hgroup",  "listing", "main",  "menu",       "nav",        "ol",     "pre",     "search",
-        "section", "summary", "ul",    "dd",         "dt",         "td",     "th"};
+    static constexpr auto blocks = inOrder(
+        {"address", "article", "aside", "blockquote", "button",     "center", "details", "dialog",
+         "dir",     "div",     "dl",    "fieldset",   "figcaption", "figure", "footer",  "header",
+         "hgroup",  "listing", "main",  "menu",       "nav",        "ol",     "pre",     "search",
+         "section", "summary", "ul",    "dd",         "dt",         "td",     "th"});
     return isOneOf(name, blocks);
 }
 
