@@ -191,8 +191,7 @@ std::size_t findByte(std::string_view page, std::size_t from, char byte) {
 }
 
 // The first of three bytes at or after from, 16 bytes compared at a time as in findByte:
-// one pass over a tag or a value finds whichever of the bytes that matter there comes
-// first.
+// one pass over a quoted value finds its closing quote and any line break before it.
 std::size_t findAnyOf(std::string_view page, std::size_t from, char a, char b, char c) {
     const char* at = page.data() + std::min(from, page.size());
     const char* const end = page.data() + page.size();
@@ -456,28 +455,11 @@ class PageScanner {
 
     bool holdsOpener(std::size_t from, std::size_t to) { return openers_.from(from) < to; }
 
-    TagReading readAttributes(std::size_t from) const {
-        const std::size_t gt = findAnyOf(page_, from, '>', '=', '=');
-        if (gt != npos && page_[gt] == '>')
-            return tagWithoutValues(from, gt);
-        return readAttributesOneByOne(from);
-    }
-
-    // Most tags (</p>, <li>, <br/>) hold no "=" before their first ">": without one no
-    // value begins, so a quote is a byte of a name, and that ">" ends the tag, with no
-    // value to note.
-    TagReading tagWithoutValues(std::size_t from, std::size_t gt) const {
-        TagReading tag;
-        tag.end = gt + 1;
-        tag.selfClosing = gt > from && page_[gt - 1] == '/';
-        return tag;
-    }
-
     // The attributes read as the tokenizer reads them. Between attributes a "/" is a
     // self-closing mark (when ">" follows at once) or a stray byte; a name may begin with
     // "=" or a quote; after it, blanks and "=" lead to a value, which a quote opens only
     // as its first byte, and which then hides every ">" up to the closing quote.
-    TagReading readAttributesOneByOne(std::size_t from) const {
+    TagReading readAttributes(std::size_t from) const {
         TagReading tag;
         const auto endingAt = [&tag](std::size_t end) {
             tag.end = end;
