@@ -447,10 +447,16 @@ class PageScanner {
     // across lines (the browser takes its blanks and breaks as they stand) is kept whole,
     // so that neither a comment search nor a trim or a join reaches inside.
     TagReading readTag(std::size_t at, std::size_t nameEnd) {
-        const TagReading tag = readAttributes(nameEnd);
+        const TagReading tag =
+            endsAtItsName(nameEnd) ? TagReading{.end = nameEnd + 1} : readAttributes(nameEnd);
         if (!inKeptElement() && (tag.valueAcrossLines || holdsOpener(at + 1, tag.end)))
             keep(at, tag.end);
         return tag;
+    }
+
+    // Most tags (<p>, </span>, <li>) have no attributes: told at once, they cost no reading.
+    bool endsAtItsName(std::size_t nameEnd) const {
+        return nameEnd < page_.size() && page_[nameEnd] == '>';
     }
 
     bool holdsOpener(std::size_t from, std::size_t to) { return openers_.from(from) < to; }
