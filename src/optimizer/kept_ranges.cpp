@@ -19,8 +19,30 @@ bool isSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r';
 }
 
-bool isLineBreakByte(char c) {
-    return c == '\n' || c == '\r';
+// What a byte does inside a tag. Names and unquoted values are read a byte at a time; one
+// look-up in a table tells whether a byte ends them, where a chain of comparisons costs
+// several branches per byte.
+enum ByteClass : unsigned char {
+    Blank = 1,              // ends names and unquoted values
+    EndsTagName = 2,        // a blank, "/" or ">"
+    EndsAttributeName = 4,  // a blank, "/", ">" or "="
+    EndsUnquotedValue = 8,  // a blank or ">"
+    BetweenAttributes = 16, // a blank or "/"
+};
+
+constexpr std::array<unsigned char, 256> byteClasses = [] {
+    std::array<unsigned char, 256> classes{};
+    for (const char blank : {' ', '\t', '\n', '\f', '\r'})
+        classes[static_cast<unsigned char>(blank)] =
+            Blank | EndsTagName | EndsAttributeName | EndsUnquotedValue | BetweenAttributes;
+    classes['/'] = EndsTagName | EndsAttributeName | BetweenAttributes;
+    classes['>'] = EndsTagName | EndsAttributeName | EndsUnquotedValue;
+    classes['='] = EndsAttributeName;
+    return classes;
+}();
+
+bool isOf(char c, ByteClass byteClass) {
+    return (byteClasses[static_cast<unsigned char>(c)] & byteClass) != 0;
 }
 
 bool equalsIgnoringCase(std::string_view text, std::string_view lowerName) {
@@ -61,32 +83,38 @@ struct ElementRule {
     Content content;
 };
 
+// In order of length, so that a name is compared only with the few of its own length.
 constexpr std::array<ElementRule, 12> keptElements{{
     {"pre", Content::Pre},
-    {"listing", Content::Pre},
-    {"textarea", Content::RawText},
+    {"xmp", Content::RawText},
     {"title", Content::RawText},
     {"style", Content::RawText},
-    {"xmp", Content::RawText},
     {"iframe", Content::RawText},
+    {"script", Content::ScriptData},
+    {"listing", Content::Pre},
     {"noembed", Content::RawText},
+    {"textarea", Content::RawText},
     {"noframes", Content::RawText},
     {"noscript", Content::RawText},
-    {"script", Content::ScriptData},
     {"plaintext", Content::ToTheEnd},
 }};
 
-constexpr std::size_t longestKeptName = 9;
-
 constexpr ElementRule markup{{}, Content::Markup};
 
-// The rule of the element named name, in any case; markup for every other name.
+// The rule of the element named name, in any case; markup for every other name. Most
+// tags (a, p, span, div, ...) name no kept element: the length and the first letter part
+// them from the kept names before any name is compared.
 const ElementRule& ruleOf(std::string_view name) {
-    if (name.size() < 3 || name.size() > longestKeptName)
+    if (name.size() < keptElements.front().name.size())
         return markup;
-    for (const ElementRule& rule : keptElements)
-        if (equalsIgnoringCase(name, rule.name))
+    const char first = lowerAsciiByte(name.front());
+    for (const ElementRule& rule : keptElements) {
+        if (rule.name.size() > name.size())
+            break;
+        if (rule.name.size() == name.size() && rule.name.front() == first &&
+            equalsIgnoringCase(name, rule.name))
             return rule;
+    }
     return markup;
 }
 
@@ -158,6 +186,31 @@ std::size_t findByte(std::string_view page, std::size_t from, char byte) {
 #endif
     for (; at < end; ++at)
         if (*at == byte)
+            return static_cast<std::size_t>(at - page.data());
+    return npos;
+}
+
+// The first of three bytes at or after from, 16 bytes compared at a time as in findByte:
+// one pass over a quoted value finds its closing quote and any line break before it.
+std::size_t findAnyOf(std::string_view page, std::size_t from, char a, char b, char c) {
+    const char* at = page.data() + std::min(from, page.size());
+    const char* const end = page.data() + page.size();
+#if defined(__SSE2__)
+    const __m128i wantedA = _mm_set1_epi8(a);
+    const __m128i wantedB = _mm_set1_epi8(b);
+    const __m128i wantedC = _mm_set1_epi8(c);
+    for (; end - at >= 16; at += 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        const __m128i hits = _mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi8(chunk, wantedA), _mm_cmpeq_epi8(chunk, wantedB)),
+            _mm_cmpeq_epi8(chunk, wantedC));
+        if (const int found = _mm_movemask_epi8(hits))
+            return static_cast<std::size_t>(at - page.data()) +
+                   static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(found)));
+    }
+#endif
+    for (; at < end; ++at)
+        if (*at == a || *at == b || *at == c)
             return static_cast<std::size_t>(at - page.data());
     return npos;
 }
@@ -380,9 +433,12 @@ class PageScanner {
         return end;
     }
 
-    std::size_t tagNameEnd(std::size_t from) const {
+    std::size_t tagNameEnd(std::size_t from) const { return skipWhile(from, EndsTagName, false); }
+
+    // The first place at or after from whose byte is (or is not) of byteClass.
+    std::size_t skipWhile(std::size_t from, ByteClass byteClass, bool isOfClass) const {
         std::size_t at = from;
-        while (at < page_.size() && !isSpace(page_[at]) && page_[at] != '/' && page_[at] != '>')
+        while (at < page_.size() && isOf(page_[at], byteClass) == isOfClass)
             ++at;
         return at;
     }
@@ -391,10 +447,16 @@ class PageScanner {
     // across lines (the browser takes its blanks and breaks as they stand) is kept whole,
     // so that neither a comment search nor a trim or a join reaches inside.
     TagReading readTag(std::size_t at, std::size_t nameEnd) {
-        const TagReading tag = readAttributes(nameEnd);
+        const TagReading tag =
+            endsAtItsName(nameEnd) ? TagReading{.end = nameEnd + 1} : readAttributes(nameEnd);
         if (!inKeptElement() && (tag.valueAcrossLines || holdsOpener(at + 1, tag.end)))
             keep(at, tag.end);
         return tag;
+    }
+
+    // Most tags (<p>, </span>, <li>) have no attributes: told at once, they cost no reading.
+    bool endsAtItsName(std::size_t nameEnd) const {
+        return nameEnd < page_.size() && page_[nameEnd] == '>';
     }
 
     bool holdsOpener(std::size_t from, std::size_t to) { return openers_.from(from) < to; }
@@ -412,47 +474,49 @@ class PageScanner {
         std::size_t at = from;
         const std::size_t size = page_.size();
         for (;;) {
-            tag.selfClosing = false;
-            while (at < size && (isSpace(page_[at]) || page_[at] == '/'))
-                tag.selfClosing = page_[at++] == '/';
+            const std::size_t attributeAt = skipWhile(at, BetweenAttributes, true);
+            tag.selfClosing = attributeAt > at && page_[attributeAt - 1] == '/';
+            at = attributeAt;
             if (at == size)
                 return endingAt(size);
             if (page_[at] == '>')
                 return endingAt(at + 1);
-            const std::size_t nameBegin = at++;
-            while (at < size && !isSpace(page_[at]) && page_[at] != '/' && page_[at] != '>' &&
-                   page_[at] != '=')
-                ++at;
+            const std::size_t nameBegin = at;
+            at = skipWhile(at + 1, EndsAttributeName, false);
             const std::string_view name = page_.substr(nameBegin, at - nameBegin);
-            while (at < size && isSpace(page_[at]))
-                ++at;
+            at = skipWhile(at, Blank, true);
             if (at == size || page_[at] != '=')
                 continue;
-            ++at;
-            while (at < size && isSpace(page_[at]))
-                ++at;
+            at = skipWhile(at + 1, Blank, true);
             if (at == size)
                 return endingAt(size);
             std::size_t valueBegin = at;
             std::size_t valueEnd = 0;
             if (page_[at] == '"' || page_[at] == '\'') {
-                valueEnd = findByte(page_, ++valueBegin, page_[at]);
+                valueEnd = findClosingQuote(++valueBegin, page_[at], tag);
                 if (valueEnd == npos)
                     return endingAt(size);
                 at = valueEnd + 1;
             } else {
-                while (at < size && !isSpace(page_[at]) && page_[at] != '>')
-                    ++at;
+                at = skipWhile(at, EndsUnquotedValue, false);
                 valueEnd = at;
             }
             noteAttribute(tag, name, page_.substr(valueBegin, valueEnd - valueBegin));
         }
     }
 
+    // The quote that closes a value; a line break on the way is noted in the same pass.
     // An unquoted value ends at a blank, so only a quoted one can hold a line break.
-    static void noteAttribute(TagReading& tag, std::string_view name, std::string_view value) {
-        if (std::any_of(value.begin(), value.end(), isLineBreakByte))
+    std::size_t findClosingQuote(std::size_t from, char quote, TagReading& tag) const {
+        std::size_t found = findAnyOf(page_, from, quote, '\n', '\r');
+        if (found != npos && page_[found] != quote) {
             tag.valueAcrossLines = true;
+            found = findByte(page_, found, quote);
+        }
+        return found;
+    }
+
+    static void noteAttribute(TagReading& tag, std::string_view name, std::string_view value) {
         if (equalsIgnoringCase(name, "style") && styleKeepsWhitespace(value))
             tag.styleKeepsSpace = true;
         if (equalsIgnoringCase(name, "xml:space") && equalsIgnoringCase(value, "preserve"))

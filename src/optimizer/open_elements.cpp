@@ -3,6 +3,7 @@
 #include "base/ascii_case.h"
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 
 namespace {
@@ -10,49 +11,74 @@ namespace {
 // A page nests this deep only to stall a reader; keeping the rest of it costs nothing.
 constexpr std::size_t deepestFollowed = 1 << 16;
 
-template <std::size_t n> bool isOneOf(std::string_view name, const std::string_view (&names)[n]) {
-    return std::find(std::begin(names), std::end(names), name) != std::end(names);
-}
+// Every start tag inside a kept stretch asks whether its name is special, and most such
+// names are in no list here (span, a, em in a pre of code). A table of the lengths and
+// first letters found in a list turns them away at once; only a name that passes is
+// compared with each. The letter's low five bits are the same in either case.
+template <std::size_t n> class NameSet {
+  public:
+    constexpr explicit NameSet(const std::string_view (&names)[n]) {
+        std::copy(std::begin(names), std::end(names), names_.begin());
+        for (const std::string_view name : names)
+            lengthAndLetter_[slot(name)] = true;
+    }
+
+    bool contains(std::string_view name) const {
+        return !name.empty() && name.size() < longest && lengthAndLetter_[slot(name)] &&
+               std::find(names_.begin(), names_.end(), name) != names_.end();
+    }
+
+  private:
+    static constexpr std::size_t longest = 16;
+    static constexpr std::size_t letters = 32;
+
+    static constexpr std::size_t slot(std::string_view name) {
+        return name.size() * letters + (static_cast<unsigned char>(name.front()) & (letters - 1));
+    }
+
+    std::array<std::string_view, n> names_{};
+    std::array<bool, longest * letters> lengthAndLetter_{};
+};
+
+template <std::size_t n> NameSet(const std::string_view (&)[n]) -> NameSet<n>;
 
 // The special elements that have content and are not raw text (the scanner reads those).
 bool isSpecial(std::string_view name) {
-    static constexpr std::string_view special[]{
-        "address", "applet", "article", "aside", "blockquote", "body", "button", "caption",
-        "center", "colgroup", "dd", "details", "dialog", "dir", "div", "dl", "dt", "fieldset",
-        "figcaption", "figure", "footer", "form", "frameset", "h1", "h2", "h3", "h4", "h5", "h6",
-        "head", "header", "hgroup", "html", "li", "listing", "main", "marquee", "menu", "nav",
-        "object", "ol", "p", "pre", "search", "section", "select", "summary", "table", "tbody",
-        "td", "template", "tfoot", "th", "thead", "tr", "ul",
-        // in SVG and MathML
-        "foreignobject", "desc", "mi", "mo", "mn", "ms", "mtext", "annotation-xml"};
-    return isOneOf(name, special);
+    static constexpr NameSet special(
+        {"address", "applet", "article", "aside", "blockquote", "body", "button", "caption",
+         "center", "colgroup", "dd", "details", "dialog", "dir", "div", "dl", "dt", "fieldset",
+         "figcaption", "figure", "footer", "form", "frameset", "h1", "h2", "h3", "h4", "h5", "h6",
+         "head", "header", "hgroup", "html", "li", "listing", "main", "marquee", "menu", "nav",
+         "object", "ol", "p", "pre", "search", "section", "select", "summary", "table", "tbody",
+         "td", "template", "tfoot", "th", "thead", "tr", "ul",
+         // in SVG and MathML
+         "foreignobject", "desc", "mi", "mo", "mn", "ms", "mtext", "annotation-xml"});
+    return special.contains(name);
 }
 
 bool isScopeBoundary(std::string_view name) {
-    static constexpr std::string_view boundaries[]{
-        "applet", "caption",  "html",          "table", "td", "th", "marquee",
-        "object", "template", "foreignobject", "desc",  "mi", "mo", "mn",
-        "ms",     "mtext",    "annotation-xml"};
-    return isOneOf(name, boundaries);
+    static constexpr NameSet boundaries({"applet", "caption", "html", "table", "td", "th",
+                                         "marquee", "object", "template", "foreignobject", "desc",
+                                         "mi", "mo", "mn", "ms", "mtext", "annotation-xml"});
+    return boundaries.contains(name);
 }
 
 // The browser opens these again after an end tag of another name closes them, so an end
 // tag that would close one of them along with its own is ignored here, as a boundary's.
 bool isFormatting(std::string_view name) {
-    static constexpr std::string_view formatting[]{"a",      "b",      "big",  "code", "em",
-                                                   "font",   "i",      "nobr", "s",    "small",
-                                                   "strike", "strong", "tt",   "u"};
-    return isOneOf(name, formatting);
+    static constexpr NameSet formatting({"a", "b", "big", "code", "em", "font", "i", "nobr", "s",
+                                         "small", "strike", "strong", "tt", "u"});
+    return formatting.contains(name);
 }
 
 // The end tags that close every element inside theirs when their own is in scope.
 bool closesWhatItHolds(std::string_view name) {
-    static constexpr std::string_view blocks[]{
-        "address", "article", "aside", "blockquote", "button",     "center", "details", "dialog",
-        "dir",     "div",     "dl",    "fieldset",   "figcaption", "figure", "footer",  "header",
-        "hgroup",  "listing", "main",  "menu",       "nav",        "ol",     "pre",     "search",
-        "section", "summary", "ul",    "dd",         "dt",         "td",     "th"};
-    return isOneOf(name, blocks);
+    static constexpr NameSet blocks(
+        {"address", "article", "aside", "blockquote", "button",     "center", "details", "dialog",
+         "dir",     "div",     "dl",    "fieldset",   "figcaption", "figure", "footer",  "header",
+         "hgroup",  "listing", "main",  "menu",       "nav",        "ol",     "pre",     "search",
+         "section", "summary", "ul",    "dd",         "dt",         "td",     "th"});
+    return blocks.contains(name);
 }
 
 } // namespace
