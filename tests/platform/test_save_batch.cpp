@@ -193,8 +193,10 @@ TEST_F(SaveBatchTest, ASameSizeWriteWithinOneTickIsSeenByTheContent) {
     const CoarseClockFileSystem disk;
     ASSERT_TRUE(disk.mounted()) << disk.why();
     const std::string a = disk.path() + "/a.htm";
+    // A busy machine lets many writes slip into the next tick: rounds go on until a few
+    // have fallen into the same one.
     int shown = 0;
-    for (int round = 0; round < 20; ++round) {
+    for (int round = 0; round < 1000 && shown < 5; ++round) {
         writeBytes(a, "old a");
         const timespec changed = fileStatus(a).st_ctim;
         ASSERT_NE(changed.tv_nsec, 0) << "the file system keeps whole seconds only";
