@@ -183,11 +183,12 @@ TEST_F(HalfWrittenPage, WhoseJournalIsGoneIsRefusedAndReported) {
 }
 
 // Marks planted on a page of the user's, leading to what is no journal of the page's: the
-// page's journal moved to a folder that others may write, a file of the user's by another
-// name, a mark of no form. Each only makes the page refused; what it leads to is neither
-// written nor removed. Fails when a marked journal's folder is taken without the state
-// folder's checks (openStateFolderAt replaced by a plain open of the path), or its name
-// without being the page's own.
+// page's journal moved to a folder that others may write, the page's journal in its place
+// under a mark of another nonce, a file of the user's by another name, a mark of no form.
+// Each only makes the page refused; what it leads to is neither written nor removed. Fails
+// when a marked journal's folder is taken without the state folder's checks
+// (openStateFolderAt replaced by a plain open of the path), or its journal without the
+// mark's nonce (the nonce comparison dropped).
 TEST_F(HalfWrittenPage, AMarkLeadingElsewhereOnlyMakesThePageRefused) {
     const Environment environment = {{"HOME", home_.path()}, {"XDG_STATE_HOME", ""}};
     ASSERT_NO_FATAL_FAILURE(writePage());
@@ -201,7 +202,7 @@ TEST_F(HalfWrittenPage, AMarkLeadingElsewhereOnlyMakesThePageRefused) {
     const std::string open = elsewhere_.file("open");
     ASSERT_EQ(::mkdir(open.c_str(), 0700), 0);
     ::chmod(open.c_str(), 0777);
-    const std::string user = std::to_string(::geteuid()) + " ";
+    const std::string user = std::to_string(::geteuid()) + " 1a2b3c ";
     struct Case {
         const char* what;
         std::string planted; // a file of the user's
@@ -212,6 +213,8 @@ TEST_F(HalfWrittenPage, AMarkLeadingElsewhereOnlyMakesThePageRefused) {
     const std::vector<Case> cases = {
         {"the page's journal, in a folder others may write", open + "/" + name, journal,
          user + open + "/" + name, cause::journalLost},
+        {"the page's journal, of another mark", stateFolder + "/" + name, journal,
+         user + stateFolder + "/" + name, cause::journalLost},
         {"a file of the user's by another name", stateFolder + "/notes", "the user's notes",
          user + stateFolder + "/notes", cause::journalLost},
         {"a mark of no form", stateFolder + "/notes", "the user's notes", "nonsense",

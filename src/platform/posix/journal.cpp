@@ -67,15 +67,16 @@ void refuseIfHeld(int fd, const PageFile& page, Settling settling) {
 
 } // namespace
 
-JournalStore::Journal::Journal(UniqueFd folder, std::string name, std::string path, UniqueFd fd)
-    : folder_(std::move(folder)), name_(std::move(name)), path_(std::move(path)),
+JournalStore::Journal::Journal(UniqueFd folder, std::string name, std::string path,
+                               std::uint64_t nonce, UniqueFd fd)
+    : folder_(std::move(folder)), name_(std::move(name)), path_(std::move(path)), nonce_(nonce),
       fd_(std::move(fd)) {}
 
 void JournalStore::Journal::markPage(PageFile& page, const PageWriter& writer) {
     // Without the folder's path the mark could lead nowhere: the page stays unmarked, as on
     // a file system without user attributes.
     if (path_.empty() ||
-        !markWriteInPlace(writer.fd.get(), {::geteuid(), path_ + "/" + name_}, page.path))
+        !markWriteInPlace(writer.fd.get(), {::geteuid(), nonce_, path_ + "/" + name_}, page.path))
         return;
     marked_.reset(::dup(writer.fd.get()));
     ::fstat(page.file.get(), &page.status);
@@ -115,14 +116,15 @@ JournalStore::Journal JournalStore::begin(const PageFile& page, std::string_view
         throw EWriteError(page.path, cause::ofItsJournal(causeText(failure)));
     timespec now{};
     ::clock_gettime(CLOCK_REALTIME, &now);
+    const std::uint64_t nonce = newMarkNonce();
     if (!writeJournal(fd.get(), folder.get(),
-                      journalStart(file, fileTime(now), page.path, oldBytes, newBytes), oldBytes,
-                      newBytes)) {
+                      journalStart(file, fileTime(now), page.path, oldBytes, newBytes, nonce),
+                      oldBytes, newBytes)) {
         const int failure = errno;
         ::unlinkat(folder.get(), journalFile.c_str(), 0);
         throw EWriteError(page.path, causeText(failure));
     }
-    return Journal(std::move(folder), journalFile, std::move(folderPath), std::move(fd));
+    return Journal(std::move(folder), journalFile, std::move(folderPath), nonce, std::move(fd));
 }
 
 void JournalStore::listJournals() {
@@ -150,7 +152,7 @@ std::optional<JournalStore::LeftOver> JournalStore::leftOverOf(const PageFile& p
     if (const std::optional<WriteMarker> marker = writeMarkerOf(page.file.get())) {
         if (marker->owner != ::geteuid())
             throw EFCreateError(page.path, cause::cutShortByAnotherUser);
-        return markedLeftOver(page, marker->journal, settling);
+        return markedLeftOver(page, *marker, settling);
     }
     // Almost always none: the page costs no look-up of its own then.
     if (names_.empty())
@@ -186,8 +188,9 @@ std::optional<JournalStore::LeftOver> JournalStore::leftOverOf(const PageFile& p
 // file of the running user's whose content is this very file's. Anything else is no
 // journal of the page's: the page is refused and nothing else is opened for writing, let
 // alone written or removed.
-JournalStore::LeftOver JournalStore::markedLeftOver(const PageFile& page,
-                                                    const std::string& journal, Settling settling) {
+JournalStore::LeftOver JournalStore::markedLeftOver(const PageFile& page, const WriteMarker& marker,
+                                                    Settling settling) {
+    const std::string& journal = marker.journal;
     const std::uint64_t fileSystem = fileSystemOf(page);
     const std::string name = journalName(fileSystem, page.status.st_ino);
     const std::size_t slash = journal.find_last_of('/');
@@ -205,7 +208,7 @@ JournalStore::LeftOver JournalStore::markedLeftOver(const PageFile& page,
     std::optional<JournalContent> content = readJournal(fd.get());
     JournaledFile now = journaledFileOf(page.file.get(), page.status, fileSystem);
     if (!isStillNamed(folder.get(), fd.get(), name) || !content || content->firstFormat ||
-        !content->page.isSameFile(now))
+        content->nonce != marker.nonce || !content->page.isSameFile(now))
         throw EFCreateError(page.path, cause::journalLost);
     folders_.push_back(std::move(folder));
     return {folders_.size() - 1, name, std::move(fd), std::move(content), now, true};

@@ -3,6 +3,7 @@
 #include "platform/page_file.h"
 #include "platform/posix/page_file.h"
 #include "platform/posix/unique_fd.h"
+#include "platform/posix/write_marker.h"
 #include "platform/shared/journal_format.h"
 
 #include <cstdint>
@@ -24,7 +25,8 @@ class JournalStore {
     // The journal of a write in place under way; it removes itself unless kept.
     class Journal {
       public:
-        Journal(UniqueFd folder, std::string name, std::string path, UniqueFd fd);
+        Journal(UniqueFd folder, std::string name, std::string path, std::uint64_t nonce,
+                UniqueFd fd);
         Journal(Journal&&) = default;
         ~Journal();
         // Marks the page through its writer as written in place, with this journal's path
@@ -42,6 +44,7 @@ class JournalStore {
         UniqueFd folder_;
         std::string name_;
         std::string path_; // empty where the state folder's path is not known
+        std::uint64_t nonce_;
         UniqueFd fd_;
         UniqueFd marked_; // the page's writer, once the page is marked
     };
@@ -78,7 +81,7 @@ class JournalStore {
     void remove(PageFile& page, LeftOver& journal);
 
   private:
-    LeftOver markedLeftOver(const PageFile& page, const std::string& journal, Settling settling);
+    LeftOver markedLeftOver(const PageFile& page, const WriteMarker& marker, Settling settling);
     void listJournals();
     std::uint64_t fileSystemOf(const PageFile& page);
 

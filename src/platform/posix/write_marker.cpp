@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <random>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -21,10 +22,32 @@ bool takesNoUserAttributes(int error) {
     return error == ENOTSUP || error == EOPNOTSUPP || error == EPERM;
 }
 
+// A number of the mark's text, read from at up to the space after it.
+template <typename Number>
+bool readNumber(const std::string& text, std::size_t& at, Number& number, int base) {
+    const std::size_t space = text.find(' ', at);
+    if (space == std::string::npos ||
+        std::from_chars(text.data() + at, text.data() + space, number, base).ptr !=
+            text.data() + space)
+        return false;
+    at = space + 1;
+    return true;
+}
+
 } // namespace
 
+std::uint64_t newMarkNonce() {
+    std::random_device random;
+    std::uint64_t nonce = 0;
+    while (nonce == 0)
+        nonce = (std::uint64_t{random()} << 32) | random();
+    return nonce;
+}
+
 bool markWriteInPlace(int fd, const WriteMarker& marker, const std::string& path) {
-    const std::string text = std::to_string(marker.owner) + " " + marker.journal;
+    char nonce[17] = {};
+    std::to_chars(nonce, nonce + 16, marker.nonce, 16);
+    const std::string text = std::to_string(marker.owner) + " " + nonce + " " + marker.journal;
     if (::fsetxattr(fd, attributeName, text.data(), text.size(), 0) != 0) {
         if (takesNoUserAttributes(errno))
             return false;
@@ -42,17 +65,14 @@ std::optional<WriteMarker> writeMarkerOf(int fd) {
     if (size < 0)
         return errno == ENODATA || takesNoUserAttributes(errno)
                    ? std::nullopt
-                   : std::optional<WriteMarker>(WriteMarker{static_cast<uid_t>(-1), {}});
+                   : std::optional<WriteMarker>(WriteMarker{static_cast<uid_t>(-1), 0, {}});
     text.resize(static_cast<std::size_t>(size));
-    WriteMarker marker{static_cast<uid_t>(-1), {}};
-    const std::size_t space = text.find(' ');
-    uid_t owner = 0;
-    if (space == std::string::npos ||
-        std::from_chars(text.data(), text.data() + space, owner).ptr != text.data() + space ||
-        text.compare(space + 1, 1, "/") != 0)
-        return marker;
-    marker.owner = owner;
-    marker.journal = text.substr(space + 1);
+    WriteMarker marker;
+    std::size_t at = 0;
+    if (!readNumber(text, at, marker.owner, 10) || !readNumber(text, at, marker.nonce, 16) ||
+        marker.nonce == 0 || text.compare(at, 1, "/") != 0)
+        return WriteMarker{static_cast<uid_t>(-1), 0, {}};
+    marker.journal = text.substr(at);
     return marker;
 }
 

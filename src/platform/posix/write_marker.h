@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <sys/types.h>
@@ -10,11 +11,16 @@
 // user's run (or the same user's in another environment) never looks, but every run reads
 // the page. It says whose run wrote and where its journal is, so that a run of that user
 // finds the journal whatever its environment, and any other run knows the page for
-// half-written.
+// half-written. The journal records the mark's nonce as well: a mark and a journal belong
+// together only when theirs are the same.
 struct WriteMarker {
     uid_t owner = 0;
-    std::string journal; // the journal's full path: its state folder's, then its name
+    std::uint64_t nonce = 0; // never zero in a mark that was read as one
+    std::string journal;     // the journal's full path: its state folder's, then its name
 };
+
+// A nonce for a new mark and its journal: random, never zero.
+std::uint64_t newMarkNonce();
 
 // Marks the page open as fd. Gives false, marking nothing, where the file system takes no
 // user attributes; throws EWriteError (for path) when the mark cannot be written.

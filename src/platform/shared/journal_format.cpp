@@ -9,8 +9,10 @@ namespace {
 using Magic = char[16];
 constexpr Magic firstMagic = {'B', 'R', 'I', 'S', 'K', 'L', 'E', 'T',
                               '-', 'J', 'N', 'L', '-', '0', '1', '\n'};
+constexpr Magic secondMagic = {'B', 'R', 'I', 'S', 'K', 'L', 'E', 'T',
+                               '-', 'J', 'N', 'L', '-', '0', '2', '\n'};
 constexpr Magic magic = {'B', 'R', 'I', 'S', 'K', 'L', 'E', 'T',
-                         '-', 'J', 'N', 'L', '-', '0', '2', '\n'};
+                         '-', 'J', 'N', 'L', '-', '0', '3', '\n'};
 
 struct Sizes {
     std::uint64_t nameSize;
@@ -27,6 +29,21 @@ struct FirstHeader {
     std::uint64_t checksum;
 };
 
+// The second format: the file as now, without the nonce of a page's mark.
+struct SecondHeader {
+    Magic magic;
+    std::uint64_t fileSystem;
+    std::uint64_t file;
+    std::uint64_t generation;
+    std::int64_t born[2]; // seconds, nanoseconds
+    std::int64_t size;
+    std::int64_t modified[2];
+    std::int64_t changed[2];
+    std::int64_t made[2];
+    Sizes sizes;
+    std::uint64_t checksum;
+};
+
 struct Header {
     Magic magic;
     std::uint64_t fileSystem;
@@ -37,6 +54,7 @@ struct Header {
     std::int64_t modified[2];
     std::int64_t changed[2];
     std::int64_t made[2];
+    std::uint64_t nonce;
     Sizes sizes;
     std::uint64_t checksum;
 };
@@ -60,20 +78,24 @@ std::uint64_t checksum(std::initializer_list<std::uint64_t> fields,
     return hash;
 }
 
-std::uint64_t checksumOf(const Header& h, std::initializer_list<std::string_view> parts) {
+template <typename H>
+std::uint64_t checksumOf(const H& h, std::initializer_list<std::string_view> parts) {
     const auto word = [](std::int64_t value) { return static_cast<std::uint64_t>(value); };
-    return checksum({h.fileSystem, h.file, h.generation, word(h.born[0]), word(h.born[1]),
-                     word(h.size), word(h.modified[0]), word(h.modified[1]), word(h.changed[0]),
-                     word(h.changed[1]), word(h.made[0]), word(h.made[1]), h.sizes.nameSize,
-                     h.sizes.oldSize, h.sizes.newSize},
-                    parts);
+    const std::uint64_t hash = checksum(
+        {h.fileSystem, h.file, h.generation, word(h.born[0]), word(h.born[1]), word(h.size),
+         word(h.modified[0]), word(h.modified[1]), word(h.changed[0]), word(h.changed[1]),
+         word(h.made[0]), word(h.made[1]), h.sizes.nameSize, h.sizes.oldSize, h.sizes.newSize},
+        parts);
+    if constexpr (requires { h.nonce; })
+        return (hash ^ h.nonce) * 0x100000001b3u;
+    return hash;
 }
 
 std::uint64_t checksumOf(const FirstHeader& h, std::initializer_list<std::string_view> parts) {
     return checksum({h.volume, h.file, h.sizes.nameSize, h.sizes.oldSize, h.sizes.newSize}, parts);
 }
 
-void describePage(JournalContent& content, const Header& h) {
+template <typename H> void describePage(JournalContent& content, const H& h) {
     content.page = {h.fileSystem,
                     h.file,
                     h.generation,
@@ -82,6 +104,8 @@ void describePage(JournalContent& content, const Header& h) {
                     {h.modified[0], h.modified[1]},
                     {h.changed[0], h.changed[1]}};
     content.made = {h.made[0], h.made[1]};
+    if constexpr (requires { h.nonce; })
+        content.nonce = h.nonce;
 }
 
 void describePage(JournalContent& content, const FirstHeader& h) {
@@ -137,7 +161,8 @@ constexpr std::int64_t clockSteps = 2;
 } // namespace
 
 std::string journalStart(const JournaledFile& page, FileTime made, std::string_view name,
-                         std::string_view oldBytes, std::string_view newBytes) {
+                         std::string_view oldBytes, std::string_view newBytes,
+                         std::uint64_t nonce) {
     Header header{};
     std::memcpy(header.magic, magic, sizeof magic);
     header.fileSystem = page.fileSystem;
@@ -152,6 +177,7 @@ std::string journalStart(const JournaledFile& page, FileTime made, std::string_v
     header.changed[1] = page.changed.nanoseconds;
     header.made[0] = made.seconds;
     header.made[1] = made.nanoseconds;
+    header.nonce = nonce;
     header.sizes = {name.size(), oldBytes.size(), newBytes.size()};
     header.checksum = checksumOf(header, {name, oldBytes, newBytes});
     std::string start(reinterpret_cast<const char*>(&header), sizeof header);
@@ -160,6 +186,8 @@ std::string journalStart(const JournaledFile& page, FileTime made, std::string_v
 
 std::optional<JournalContent> readJournalContent(std::string_view bytes) {
     if (std::optional<JournalContent> content = readAs<Header>(bytes, magic))
+        return content;
+    if (std::optional<JournalContent> content = readAs<SecondHeader>(bytes, secondMagic))
         return content;
     return readAs<FirstHeader>(bytes, firstMagic);
 }
