@@ -32,12 +32,21 @@ inline constexpr const char* noStateFolder =
 
 // What a killed run left.
 inline constexpr const char* cutShort = "a killed run left it half-written";
+// The page's own mark of a write in place (write_marker.h) with no journal this run may use.
+inline constexpr const char* cutShortByAnotherUser =
+    "a killed run of another user left it half-written";
+inline constexpr const char* journalLost = "a killed run left it half-written; its journal is lost";
 inline constexpr const char* writtenAfterKill =
     "another program wrote it after a killed run; it is left as it is";
 
 // A write of a page's journal that failed, for the system's text of the failure.
 inline std::string ofItsJournal(const std::string& systemText) {
     return "its journal: " + systemText;
+}
+
+// A mark of a write in place that could not be put on the page, for the system's text.
+inline std::string ofItsMarker(const std::string& systemText) {
+    return "its mark of a write in place: " + systemText;
 }
 
 // A fault of the optimizer on a page, for its own text of the fault.

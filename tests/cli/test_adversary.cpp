@@ -33,6 +33,7 @@
 #include <string>
 #include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -424,12 +425,14 @@ class KilledInPlaceWrite : public testing::Test {
         return now != largePage().old && now != largePage().optimized;
     }
 
-    // Nothing of the killed run stays: the page gets its old bytes back, in place.
+    // Nothing of the killed run stays: the page gets its old bytes back, in place, without
+    // the mark of the write.
     void startOver() const {
         for (const std::string& folder : {a_.path(), b_.path(), stateFolder()})
             for (const std::string& name : savesLeftIn(folder))
                 std::filesystem::remove_all(folder + "/" + name);
         writeBytes(page_, largePage().old);
+        ::removexattr(page_.c_str(), "user.brisklet.journal");
     }
 
     // Kills runs over A/p.html at one point after another until one leaves the page half

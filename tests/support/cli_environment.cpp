@@ -25,7 +25,8 @@ ProcessResult runCliToolIn(const Environment& environment,
 
 ProcessResult runCliToolKilledAt(const std::string& systemCall, int nth,
                                  const Environment& environment,
-                                 const std::vector<std::string>& arguments) {
+                                 const std::vector<std::string>& arguments,
+                                 const std::string& user) {
     std::vector<std::string> argv = {"strace",
                                      "-f",
                                      "-qq",
@@ -38,6 +39,8 @@ ProcessResult runCliToolKilledAt(const std::string& systemCall, int nth,
                                          ":signal=SIGKILL:when=" + std::to_string(nth),
                                      BRISKLET_CLI};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
+    if (!user.empty())
+        argv.insert(argv.begin() + 1, {std::string("-u"), user});
     // A sanitizer build's leak check cannot run under ptrace and would fail every run.
     Environment traced = environment;
     traced.emplace_back("ASAN_OPTIONS", "detect_leaks=0");

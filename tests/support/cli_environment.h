@@ -18,10 +18,12 @@ ProcessResult runCliToolIn(const Environment& environment,
 
 // The same run under strace, which kills it with SIGKILL on entering the nth call (counted
 // from 1) of the system call: one exact point of the run, the same on every machine. The
-// result's signal is SIGKILL when the run got that far.
+// result's signal is SIGKILL when the run got that far. Run as the user named (strace -u,
+// with the user's groups) when one is given, and root runs the test.
 ProcessResult runCliToolKilledAt(const std::string& systemCall, int nth,
                                  const Environment& environment,
-                                 const std::vector<std::string>& arguments);
+                                 const std::vector<std::string>& arguments,
+                                 const std::string& user = {});
 
 // Whether strace is there to run (scripts/install-deps installs it).
 bool haveStrace();

@@ -10,6 +10,7 @@
 #include "platform/posix/replacement.h"
 #include "platform/posix/state_folder.h"
 #include "platform/posix/write_all.h"
+#include "platform/posix/write_marker.h"
 #include "platform/shared/leftover_names.h"
 
 #include <cerrno>
@@ -67,16 +68,39 @@ bool writeJournal(int fd, int folder, const std::string& start, std::string_view
     return ::fdatasync(fd) == 0 && ::fsync(folder) == 0;
 }
 
+// Takes the journal's lock: shared for a run that only looks, so that two checks never
+// refuse each other, exclusive for one that may write.
+void refuseIfHeld(int fd, const PageFile& page, Settling settling) {
+    if (::flock(fd, (settling == Settling::LookOnly ? LOCK_SH : LOCK_EX) | LOCK_NB) != 0)
+        throw EFCreateError(page.path, cause::saveUnderWay);
+}
+
 } // namespace
 
-JournalStore::Journal::Journal(UniqueFd folder, std::string name, UniqueFd fd)
-    : folder_(std::move(folder)), name_(std::move(name)), fd_(std::move(fd)) {}
+JournalStore::Journal::Journal(UniqueFd folder, std::string name, std::string path,
+                               std::uint64_t nonce, UniqueFd fd)
+    : folder_(std::move(folder)), name_(std::move(name)), path_(std::move(path)), nonce_(nonce),
+      fd_(std::move(fd)) {}
+
+void JournalStore::Journal::markPage(PageFile& page, const PageWriter& writer) {
+    // Without the folder's path the mark could lead nowhere: the page stays unmarked, as on
+    // a file system without user attributes.
+    if (path_.empty() ||
+        !markWriteInPlace(writer.fd.get(), {::geteuid(), nonce_, path_ + "/" + name_}, page.path))
+        return;
+    marked_.reset(::dup(writer.fd.get()));
+    ::fstat(page.file.get(), &page.status);
+}
 
 JournalStore::Journal::~Journal() {
     discard();
 }
 
 void JournalStore::Journal::discard() {
+    // The mark goes first: a mark whose journal is gone leaves its page refused for good.
+    if (marked_)
+        removeWriteMarker(marked_.get());
+    marked_.reset();
     if (fd_)
         ::unlinkat(folder_.get(), name_.c_str(), 0);
     fd_.reset();
@@ -84,11 +108,13 @@ void JournalStore::Journal::discard() {
 
 void JournalStore::Journal::keep() {
     fd_.reset();
+    marked_.reset();
 }
 
 JournalStore::Journal JournalStore::begin(const PageFile& page, std::string_view oldBytes,
                                           std::string_view newBytes) {
-    UniqueFd folder = openStateFolder(StateFolder::Created);
+    std::string folderPath;
+    UniqueFd folder = openStateFolder(StateFolder::Created, &folderPath);
     if (!folder)
         throw EFCreateError(page.path, cause::noStateFolder);
     const JournaledFile file = journaledFileOf(page.file.get(), page.status, fileSystemOf(page));
@@ -107,14 +133,15 @@ JournalStore::Journal JournalStore::begin(const PageFile& page, std::string_view
         throw EWriteError(page.path, cause::ofItsJournal(causeText(failure)));
     timespec now{};
     ::clock_gettime(CLOCK_REALTIME, &now);
+    const std::uint64_t nonce = newMarkNonce();
     if (!writeJournal(fd.get(), folder.get(),
-                      journalStart(file, fileTime(now), page.path, oldBytes, newBytes), oldBytes,
-                      newBytes)) {
+                      journalStart(file, fileTime(now), page.path, oldBytes, newBytes, nonce),
+                      oldBytes, newBytes)) {
         failure = errno;
         ::unlinkat(folder.get(), journalFile.c_str(), 0);
         throw EWriteError(page.path, causeText(failure));
     }
-    return Journal(std::move(folder), journalFile, std::move(fd));
+    return Journal(std::move(folder), journalFile, std::move(folderPath), nonce, std::move(fd));
 }
 
 void JournalStore::listJournals() {
@@ -139,6 +166,11 @@ std::optional<JournalStore::LeftOver> JournalStore::leftOverOf(const PageFile& p
                                                                Settling settling) {
     if (!listed_)
         listJournals();
+    if (const std::optional<WriteMarker> marker = writeMarkerOf(page.file.get())) {
+        if (marker->owner != ::geteuid())
+            throw EFCreateError(page.path, cause::cutShortByAnotherUser);
+        return markedLeftOver(page, *marker, settling);
+    }
     // Almost always none: the page costs no look-up of its own then.
     if (names_.empty())
         return std::nullopt;
@@ -163,8 +195,7 @@ std::optional<JournalStore::LeftOver> JournalStore::take(const PageFile& page, s
     struct stat st {};
     if (!fd || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
         return std::nullopt;
-    if (::flock(fd.get(), (settling == Settling::LookOnly ? LOCK_SH : LOCK_EX) | LOCK_NB) != 0)
-        throw EFCreateError(page.path, cause::saveUnderWay);
+    refuseIfHeld(fd.get(), page, settling);
     if (!isStillNamed(folders_[folder].get(), fd.get(), name))
         return std::nullopt;
     std::optional<JournalContent> content = readJournal(fd.get());
@@ -180,7 +211,42 @@ std::optional<JournalStore::LeftOver> JournalStore::take(const PageFile& page, s
     return journal;
 }
 
-void JournalStore::remove(LeftOver& journal) {
+// A mark names a journal by its path, and it may have been planted: the path must be the
+// page's own journal's name, in a folder that passes a state folder's checks, a regular
+// file of the running user's whose content is this very file's. Anything else is no
+// journal of the page's: the page is refused and nothing else is opened for writing, let
+// alone written or removed.
+JournalStore::LeftOver JournalStore::markedLeftOver(const PageFile& page, const WriteMarker& marker,
+                                                    Settling settling) {
+    const std::string& journal = marker.journal;
+    const std::uint64_t fileSystem = fileSystemOf(page);
+    const std::string name = journalName(fileSystem, page.status.st_ino);
+    const std::size_t slash = journal.find_last_of('/');
+    if (journal.compare(slash + 1, std::string::npos, name) != 0)
+        throw EFCreateError(page.path, cause::journalLost);
+    UniqueFd folder = openStateFolderAt(journal.substr(0, slash));
+    UniqueFd fd;
+    struct stat st {};
+    if (folder)
+        fd.reset(
+            ::openat(folder.get(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!fd || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid())
+        throw EFCreateError(page.path, cause::journalLost);
+    refuseIfHeld(fd.get(), page, settling);
+    std::optional<JournalContent> content = readJournal(fd.get());
+    JournaledFile now = journaledFileOf(page.file.get(), page.status, fileSystem);
+    if (!isStillNamed(folder.get(), fd.get(), name) || !content || content->firstFormat ||
+        content->nonce != marker.nonce || !content->page.isSameFile(now))
+        throw EFCreateError(page.path, cause::journalLost);
+    folders_.push_back(std::move(folder));
+    return {folders_.size() - 1, name, std::move(fd), std::move(content), now, true};
+}
+
+void JournalStore::remove(PageFile& page, LeftOver& journal) {
+    if (journal.marked) {
+        removeWriteMarker(page.file.get());
+        ::fstat(page.file.get(), &page.status);
+    }
     ::unlinkat(folders_[journal.folder].get(), journal.name.c_str(), 0);
     for (auto [at, end] = names_.equal_range(journal.name); at != end; ++at)
         if (at->second == journal.folder) {

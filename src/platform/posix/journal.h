@@ -3,6 +3,7 @@
 #include "platform/page_file.h"
 #include "platform/posix/page_file.h"
 #include "platform/posix/unique_fd.h"
+#include "platform/posix/write_marker.h"
 #include "platform/shared/journal_format.h"
 
 #include <cstdint>
@@ -24,10 +25,17 @@ class JournalStore {
     // The journal of a write in place under way; it removes itself unless kept.
     class Journal {
       public:
-        Journal(UniqueFd folder, std::string name, UniqueFd fd);
+        Journal(UniqueFd folder, std::string name, std::string path, std::uint64_t nonce,
+                UniqueFd fd);
         Journal(Journal&&) = default;
         ~Journal();
-        // Removes the journal once the page holds its whole new content, or its old one.
+        // Marks the page through its writer as written in place, with this journal's path
+        // (write_marker.h), before its first byte is written; the page's status is taken
+        // afresh (the mark moves its change time). Where the file system takes no user
+        // attributes the page stays unmarked. Throws EWriteError.
+        void markPage(PageFile& page, const PageWriter& writer);
+        // Removes the page's mark and then the journal, once the page holds its whole new
+        // content, or its old one.
         void discard();
         // Leaves the journal for the next run (the page's old bytes could not go back).
         void keep();
@@ -35,18 +43,23 @@ class JournalStore {
       private:
         UniqueFd folder_;
         std::string name_;
+        std::string path_; // empty where the state folder's path is not known
+        std::uint64_t nonce_;
         UniqueFd fd_;
+        UniqueFd marked_; // the page's writer, once the page is marked
     };
 
     // A journal that a killed run left, taken by this run: content is empty when the kill
     // came before the journal was whole (its page was then never touched) or when it is a
-    // journal of the first format of another file. page is the page as it stands now.
+    // journal of the first format of another file. page is the page as it stands now;
+    // marked, whether the page bears the journal's mark.
     struct LeftOver {
         std::size_t folder = 0; // which of the state folders holds it
         std::string name;
         UniqueFd fd;
         std::optional<JournalContent> content;
         JournaledFile page;
+        bool marked = false;
     };
 
     // Writes and flushes the journal of a write in place of the page. A disk too full for it
@@ -58,12 +71,17 @@ class JournalStore {
     // The journal that a killed run left for the page, when there is one. It is held while
     // it is taken: shared by a run that only looks, so that two checks never refuse each
     // other, exclusively by one that may write. The state folders are read once per run,
-    // not once per page. Throws EFCreateError when another run holds the journal.
+    // not once per page. A page marked as written in place (write_marker.h) is the mark's
+    // journal's alone, wherever it lies. Throws EFCreateError when another run holds the
+    // journal, or the page is marked and the mark's journal cannot be taken: another user's
+    // run marked it, or its journal is gone.
     std::optional<LeftOver> leftOverOf(const PageFile& page, Settling settling);
 
-    void remove(LeftOver& journal);
+    // Removes the page's mark (its status taken afresh) and then the journal.
+    void remove(PageFile& page, LeftOver& journal);
 
   private:
+    LeftOver markedLeftOver(const PageFile& page, const WriteMarker& marker, Settling settling);
     void listJournals();
     // The journal under this name in this folder, held, when it is one for the page to act on.
     std::optional<LeftOver> take(const PageFile& page, std::size_t folder, const std::string& name,

@@ -93,12 +93,25 @@ bool isSameFolder(int a, int b) {
 
 } // namespace
 
-UniqueFd openStateFolder(StateFolder mode) {
+UniqueFd openStateFolder(StateFolder mode, std::string* path) {
     errno = ENOENT;
     for (const Place& place : places(false))
-        if (UniqueFd folder = openPlace(place, mode))
+        if (UniqueFd folder = openPlace(place, mode)) {
+            if (path != nullptr) {
+                *path = place.base;
+                for (const std::string& step : place.below)
+                    *path += "/" + step;
+            }
             return folder;
+        }
     return UniqueFd();
+}
+
+UniqueFd openStateFolderAt(const std::string& path) {
+    const std::size_t last = path.find_last_of('/');
+    if (path.empty() || path[0] != '/' || last == 0 || last + 1 == path.size())
+        return UniqueFd();
+    return openPlace({path.substr(0, last), {path.substr(last + 1)}}, StateFolder::Existing);
 }
 
 std::vector<UniqueFd> openStateFolders() {

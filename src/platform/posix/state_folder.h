@@ -2,6 +2,7 @@
 
 #include "platform/posix/unique_fd.h"
 
+#include <string>
 #include <vector>
 
 // The running user's own folders for what a run leaves to the next one: the journals of
@@ -17,7 +18,12 @@ enum class StateFolder { Existing, Created };
 // Opens the state folder that takes new journals (for reading its entries and making files
 // in it), made private to the user first when asked and missing: $XDG_STATE_HOME's, else
 // (unset) $HOME's, else the passwd home's. Invalid, with errno set, when none may be used.
-UniqueFd openStateFolder(StateFolder mode);
+// path, when given, takes the folder's path.
+UniqueFd openStateFolder(StateFolder mode, std::string* path = nullptr);
+
+// Opens the existing folder at path (a full path) when it passes the checks of a state
+// folder: a journal's folder as a page's mark names it, whatever the run's environment.
+UniqueFd openStateFolderAt(const std::string& path);
 
 // Opens every existing state folder that the user's runs may have put journals in, in
 // whatever environment they ran: $XDG_STATE_HOME's, $HOME's and the passwd home's, each

@@ -34,24 +34,24 @@ std::optional<std::size_t> settleInterruptedWrite(PageFile& page, SaveBatch& sav
                      (!content->page.isSameFile(journal->page) ||
                       stillHoldsOldBytes(content->page, journal->page, content->made)))) {
         if (mayWrite)
-            journals.remove(*journal);
+            journals.remove(page, *journal);
         return std::nullopt;
     }
     const std::string now = rereadPage(page);
     if (now == content->oldBytes || now == content->newBytes) {
         if (mayWrite)
-            journals.remove(*journal);
+            journals.remove(page, *journal);
         return std::nullopt;
     }
     if (!isCutShortWrite(now, content->oldBytes, content->newBytes)) {
         if (!mayWrite)
             return std::nullopt;
-        journals.remove(*journal);
+        journals.remove(page, *journal);
         throw EFCreateError(page.path, cause::writtenAfterKill);
     }
     if (!mayWrite)
         throw EFCreateError(page.path, cause::cutShort);
     completeWrite(page, content->newBytes);
-    journals.remove(*journal);
+    journals.remove(page, *journal);
     return now.size();
 }

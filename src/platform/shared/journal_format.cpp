@@ -45,8 +45,11 @@ struct SecondHeader {
     std::uint64_t checksum;
 };
 
+// The third: the device the file was on (a copy of its file system mounted beside it has the
+// same id and files) and the nonce of the page's mark of the write.
 struct Header : SecondHeader {
     std::uint64_t device;
+    std::uint64_t nonce;
 };
 
 std::uint64_t checksum(const std::vector<std::uint64_t>& fields,
@@ -87,6 +90,7 @@ std::uint64_t checksumOf(const SecondHeader& h, std::initializer_list<std::strin
 std::uint64_t checksumOf(const Header& h, std::initializer_list<std::string_view> parts) {
     std::vector<std::uint64_t> fields = fieldsOf(h);
     fields.push_back(h.device);
+    fields.push_back(h.nonce);
     return checksum(fields, parts);
 }
 
@@ -108,6 +112,7 @@ void describePage(JournalContent& content, const SecondHeader& h) {
 void describePage(JournalContent& content, const Header& h) {
     describePage(content, static_cast<const SecondHeader&>(h));
     content.page.device = h.device;
+    content.nonce = h.nonce;
 }
 
 void describePage(JournalContent& content, const FirstHeader& h) {
@@ -163,7 +168,8 @@ constexpr std::int64_t clockSteps = 2;
 } // namespace
 
 std::string journalStart(const JournaledFile& page, FileTime made, std::string_view name,
-                         std::string_view oldBytes, std::string_view newBytes) {
+                         std::string_view oldBytes, std::string_view newBytes,
+                         std::uint64_t nonce) {
     Header header{};
     std::memcpy(header.magic, magic, sizeof magic);
     header.fileSystem = page.fileSystem;
@@ -180,6 +186,7 @@ std::string journalStart(const JournaledFile& page, FileTime made, std::string_v
     header.made[1] = made.nanoseconds;
     header.sizes = {name.size(), oldBytes.size(), newBytes.size()};
     header.device = page.device;
+    header.nonce = nonce;
     header.checksum = checksumOf(header, {name, oldBytes, newBytes});
     std::string start(reinterpret_cast<const char*>(&header), sizeof header);
     return start.append(name);

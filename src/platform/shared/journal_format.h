@@ -34,13 +34,15 @@ struct JournaledFile {
 // (for a person who finds the journal), its old and its new bytes, and a
 // checksum that tells a whole journal from one cut short by a kill or a crash. A journal is
 // only ever read on the machine that wrote it, so its numbers are in that machine's order.
-// A journal of the first format records only the file's device and number (firstFormat):
-// its page is recognised by those alone, so it is only ever used through the exact states
-// of a cut-short write.
+// nonce is the one the page's mark of the write holds (write_marker.h), zero where the page
+// bears none (journals of the earlier formats). A journal of the first format records only
+// the file's device and number (firstFormat): its page is recognised by those alone, so it
+// is only ever used through the exact states of a cut-short write.
 struct JournalContent {
     JournaledFile page;
     FileTime made;
     bool firstFormat = false;
+    std::uint64_t nonce = 0;
     std::string name;
     std::string oldBytes;
     std::string newBytes;
@@ -49,7 +51,8 @@ struct JournalContent {
 // What a journal starts with: its fixed header and the name. The old and then the new bytes
 // follow as they are, so that the page's bytes need no copy of their own.
 std::string journalStart(const JournaledFile& page, FileTime made, std::string_view name,
-                         std::string_view oldBytes, std::string_view newBytes);
+                         std::string_view oldBytes, std::string_view newBytes,
+                         std::uint64_t nonce = 0);
 
 // The content of a whole journal; nothing for one cut short, torn, or not a journal.
 std::optional<JournalContent> readJournalContent(std::string_view bytes);

@@ -25,14 +25,17 @@ void refuseIfChanged(const PageFile& page) {
 // old bytes back, and a run killed in the middle is completed by the next run that meets
 // the page (settleInterruptedWrite). The journal's flush takes a while for a large page, and
 // another program may write the page meanwhile: it is checked again once the journal is
-// made, so that such a write is not lost. (The reservation moves the page's times: no
-// check after it could tell another program's write from it.)
+// made, so that such a write is not lost. Then the page is marked as written in place, for
+// the runs that would not find the journal: another user's, or the user's own in another
+// environment. (The mark and the reservation move the page's times: no check after them
+// could tell another program's write from them.)
 void writeInPlace(PageFile& page, std::string_view bytes, JournalStore& journals) {
     refuseIfChanged(page);
     const std::string oldBytes = oldContent(page);
     JournalStore::Journal journal = journals.begin(page, oldBytes, bytes);
     PageWriter writer = openForWriting(page);
     refuseIfChanged(page);
+    journal.markPage(page, writer);
     if (const std::string noRoom = reserveRoom(writer, bytes.size(), oldBytes.size());
         !noRoom.empty())
         throw EWriteError(page.path, noRoom);

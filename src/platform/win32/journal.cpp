@@ -125,7 +125,7 @@ std::optional<JournalStore::LeftOver> JournalStore::leftOverOf(const PageFile& p
     return LeftOver{name, std::move(journal), std::move(content), journaledFileOf(page.status)};
 }
 
-void JournalStore::remove(LeftOver& journal) {
+void JournalStore::remove(PageFile&, LeftOver& journal) {
     deleteOnClose(journal.file.get());
     journal.file.reset();
     names_.erase(journal.name);

@@ -26,6 +26,9 @@ class JournalStore {
         explicit Journal(UniqueHandle file);
         Journal(Journal&&) = default;
         ~Journal();
+        // The page carries no mark of a write in place here (an alternate data stream would
+        // be this system's form of one): a killed write is found through the journal alone.
+        void markPage(PageFile&, const PageWriter&) {}
         // Removes the journal once the page holds its whole new content, or its old one.
         void discard();
         // Leaves the journal for the next run (the page's old bytes could not go back).
@@ -57,7 +60,8 @@ class JournalStore {
     // per run, not once per page. Throws EFCreateError when another run holds the journal.
     std::optional<LeftOver> leftOverOf(const PageFile& page, Settling settling);
 
-    void remove(LeftOver& journal);
+    // Removes the journal (the page bears no mark here).
+    void remove(PageFile& page, LeftOver& journal);
 
   private:
     bool listed_ = false;
