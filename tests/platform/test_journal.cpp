@@ -386,13 +386,14 @@ std::string firstFormatJournal(const struct stat& page, const std::string& name,
     return "BRISKLET-JNL-01\n" + asBytes(fields) + name + before + after;
 }
 
-// The journal as the second format wrote it, before journals recorded their page's device:
-// the same fields but the device, which ends the header of today's journals.
+// The journal as the second format wrote it, before journals recorded their page's device
+// and the nonce of its mark: the same fields but those two, which end the header of today's
+// journals.
 std::string asSecondFormat(const std::string& journal) {
     constexpr std::size_t magicSize = 16, fieldCount = 15;
     std::vector<std::uint64_t> fields(fieldCount);
     std::memcpy(fields.data(), journal.data() + magicSize, fieldCount * 8);
-    const std::string rest = journal.substr(magicSize + (fieldCount + 2) * 8);
+    const std::string rest = journal.substr(magicSize + (fieldCount + 3) * 8);
     const std::size_t nameSize = fields[12], oldSize = fields[13];
     fields.push_back(
         journalChecksum(fields, {rest.substr(0, nameSize), rest.substr(nameSize, oldSize),
@@ -404,6 +405,7 @@ std::string asSecondFormat(const std::string& journal) {
 TEST_F(InterruptedWrite, AJournalOfTheSecondFormatCompletesItsPage) {
     const std::string journal = killDuringWrite(longer, 9);
     writeBytes(journal, asSecondFormat(readBytes(journal)));
+    ASSERT_EQ(readBytes(journal).substr(0, 16), "BRISKLET-JNL-02\n");
     EXPECT_EQ(settle("b.htm"), std::optional(oldBytes.size()));
     EXPECT_EQ(readBytes(path), longer);
     EXPECT_FALSE(exists(journal));
@@ -442,40 +444,6 @@ TEST_F(InterruptedWrite, AJournalOfTheFirstFormatCompletesOnlyACutShortWrite) {
         EXPECT_EQ(readBytes(path), c.after);
         EXPECT_FALSE(exists(journal));
     }
-}
-
-// The same journal as the second format wrote it, before journals recorded the nonce of the
-// page's mark: the nonce's word left out of the header, the checksum without it.
-std::string asSecondFormat(const std::string& journal) {
-    constexpr std::size_t nonceAt = 16 + 12 * 8;
-    constexpr std::size_t checksumAt = nonceAt + 8 + 3 * 8;
-    constexpr std::uint64_t prime = 0x100000001b3u;
-    std::uint64_t inverse = prime; // of the prime, modulo 2^64 (Newton's steps)
-    for (int step = 0; step < 6; ++step)
-        inverse *= 2 - prime * inverse;
-    std::uint64_t checksum = 0;
-    std::uint64_t nonce = 0;
-    std::memcpy(&checksum, journal.data() + checksumAt, sizeof checksum);
-    std::memcpy(&nonce, journal.data() + nonceAt, sizeof nonce);
-    checksum = (checksum * inverse) ^ nonce;
-    std::string second = journal.substr(0, nonceAt) +
-                         journal.substr(nonceAt + 8, checksumAt - nonceAt - 8) +
-                         std::string(reinterpret_cast<const char*>(&checksum), sizeof checksum) +
-                         journal.substr(checksumAt + 8);
-    second[14] = '2';
-    return second;
-}
-
-// A journal of the second format, left by a run before an upgrade, is read as before: its
-// killed write is completed. Fails when the second format is no longer read
-// (readJournalContent's readAs<SecondHeader> dropped): the journal is taken for torn.
-TEST_F(InterruptedWrite, AJournalOfTheSecondFormatStillCompletesItsWrite) {
-    const std::string journal = killDuringWrite(longer, 9);
-    writeBytes(journal, asSecondFormat(readBytes(journal)));
-    ASSERT_EQ(readBytes(journal).substr(0, 16), "BRISKLET-JNL-02\n");
-    EXPECT_EQ(settle("b.htm"), std::optional<std::size_t>(oldBytes.size()));
-    EXPECT_EQ(readBytes(path), longer);
-    EXPECT_FALSE(exists(journal));
 }
 
 // A page on a real ext4 file system, which gives each file a generation and a birth time
