@@ -83,12 +83,14 @@ TEST_P(ReplacementMetadata, TheNewFileShowsWhatThePageShowed) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ReplacementMetadata,
-    testing::Values(KeptCase{"AnAttributeXattrConfSkips", "user.Beagle.x", 0, SetOn::Page, true},
-                    KeptCase{"AUserAttribute", "user.keep", 0, SetOn::Page, true},
-                    KeptCase{"NoMarkOfAWriteInPlace", "user.brisklet.x", 0, SetOn::Page, false},
-                    KeptCase{"NoDump", nullptr, FS_NODUMP_FL, SetOn::Page, true},
-                    KeptCase{"NoAtime", nullptr, FS_NOATIME_FL, SetOn::Page, true},
-                    KeptCase{"NoFlagFromTheFolder", nullptr, FS_NODUMP_FL, SetOn::Folder, false}),
+    testing::Values(
+        KeptCase{"AnAttributeXattrConfSkips", "user.Beagle.x", 0, SetOn::Page, true},
+        KeptCase{"AUserAttribute", "user.keep", 0, SetOn::Page, true},
+        KeptCase{"NoMarkOfAWriteInPlace", "user.brisklet.journal", 0, SetOn::Page, false},
+        KeptCase{"AUserAttributeBesideTheMark", "user.brisklet.note", 0, SetOn::Page, true},
+        KeptCase{"NoDump", nullptr, FS_NODUMP_FL, SetOn::Page, true},
+        KeptCase{"NoAtime", nullptr, FS_NOATIME_FL, SetOn::Page, true},
+        KeptCase{"NoFlagFromTheFolder", nullptr, FS_NODUMP_FL, SetOn::Folder, false}),
     [](const testing::TestParamInfo<KeptCase>& test) { return std::string(test.param.name); });
 
 } // namespace

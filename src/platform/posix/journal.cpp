@@ -89,7 +89,13 @@ void JournalStore::Journal::markPage(PageFile& page, const PageWriter& writer) {
         !markWriteInPlace(writer.fd.get(), {::geteuid(), nonce_, path_ + "/" + name_}, page.path))
         return;
     marked_.reset(::dup(writer.fd.get()));
+    // The mark moves the change time alone: a size or a modification time that moved while
+    // it was flushed is another program's write.
+    const struct stat before = page.status;
     ::fstat(page.file.get(), &page.status);
+    if (page.status.st_size != before.st_size ||
+        fileTime(page.status.st_mtim) != fileTime(before.st_mtim))
+        throw EFCreateError(page.path, cause::changedMeanwhile);
 }
 
 JournalStore::Journal::~Journal() {
@@ -97,11 +103,11 @@ JournalStore::Journal::~Journal() {
 }
 
 void JournalStore::Journal::discard() {
-    // The mark goes first: a mark whose journal is gone leaves its page refused for good.
-    if (marked_)
-        removeWriteMarker(marked_.get());
+    // The mark goes first: a mark whose journal is gone leaves its page refused for good, so
+    // a mark that cannot be removed keeps its journal for the next run.
+    const bool markGone = !marked_ || removeWriteMarker(marked_.get());
     marked_.reset();
-    if (fd_)
+    if (fd_ && markGone)
         ::unlinkat(folder_.get(), name_.c_str(), 0);
     fd_.reset();
 }
@@ -238,16 +244,20 @@ JournalStore::LeftOver JournalStore::markedLeftOver(const PageFile& page, const 
     if (!isStillNamed(folder.get(), fd.get(), name) || !content || content->firstFormat ||
         content->nonce != marker.nonce || !content->page.isSameFile(now))
         throw EFCreateError(page.path, cause::journalLost);
+    // A copy of the file system, mounted beside the original, carries the original's mark:
+    // its journal is the original's to use, and the copy's page waits, untouched.
+    if (isJournalOfAnotherCopy(content->page, page.status.st_dev))
+        throw EFCreateError(page.path, cause::cutShort);
     folders_.push_back(std::move(folder));
     return {folders_.size() - 1, name, std::move(fd), std::move(content), now, true};
 }
 
 void JournalStore::remove(PageFile& page, LeftOver& journal) {
-    if (journal.marked) {
-        removeWriteMarker(page.file.get());
+    const bool markGone = !journal.marked || removeWriteMarker(page.file.get());
+    if (journal.marked)
         ::fstat(page.file.get(), &page.status);
-    }
-    ::unlinkat(folders_[journal.folder].get(), journal.name.c_str(), 0);
+    if (markGone)
+        ::unlinkat(folders_[journal.folder].get(), journal.name.c_str(), 0);
     for (auto [at, end] = names_.equal_range(journal.name); at != end; ++at)
         if (at->second == journal.folder) {
             names_.erase(at);

@@ -5,6 +5,7 @@
 #include "platform/posix/inode_flags.h"
 #include "platform/posix/page_fingerprint.h"
 #include "platform/posix/write_all.h"
+#include "platform/posix/write_marker.h"
 #include "platform/shared/leftover_names.h"
 
 #include <acl/libacl.h>
@@ -27,16 +28,13 @@ bool hasExtendedAttributes(int fd) {
     return size != 0 && !(size < 0 && (errno == ENOTSUP || errno == ENOSYS));
 }
 
-// The mark a write in place leaves on its page while it lasts; it stays with the file it was
-// written on.
-constexpr std::string_view inPlaceWriteMarks = "user.brisklet.";
-
 // Every attribute of the user's goes with the content, those /etc/xattr.conf leaves behind
 // (desktop search's index data) too: they are the page's. The other namespaces go as cp -p
 // takes them, the ACLs excepted, which perm_copy_fd gives.
 int isCopiedAttribute(const char* name, struct error_context* context) {
     const std::string_view attribute(name);
-    if (attribute.starts_with(inPlaceWriteMarks))
+    // The mark of a write in place stays with the file it was written on.
+    if (attribute == writeMarkerName)
         return 0;
     if (attribute.starts_with("user."))
         return 1;

@@ -13,7 +13,7 @@ namespace {
 
 // Copies of the page (a backup, a save through a new file) never take it: see
 // copyAttributesAndAcl.
-constexpr const char* attributeName = "user.brisklet.journal";
+constexpr const char* attributeName = writeMarkerName;
 
 // The longest mark read: a uid and a path.
 constexpr std::size_t mostBytes = 4096 + 32;
@@ -54,8 +54,12 @@ bool markWriteInPlace(int fd, const WriteMarker& marker, const std::string& path
         throw EWriteError(path, cause::ofItsMarker(causeText(errno)));
     }
     // The mark must be on the disk before the first byte it answers for.
-    if (::fsync(fd) != 0)
-        throw EWriteError(path, cause::ofItsMarker(causeText(errno)));
+    // A mark that may not last goes again, so that no mark outlives its journal.
+    if (::fsync(fd) != 0) {
+        const int failure = errno;
+        ::fremovexattr(fd, attributeName);
+        throw EWriteError(path, cause::ofItsMarker(causeText(failure)));
+    }
     return true;
 }
 
@@ -76,6 +80,6 @@ std::optional<WriteMarker> writeMarkerOf(int fd) {
     return marker;
 }
 
-void removeWriteMarker(int fd) {
-    ::fremovexattr(fd, attributeName);
+bool removeWriteMarker(int fd) {
+    return ::fremovexattr(fd, attributeName) == 0 || errno == ENODATA;
 }

@@ -22,6 +22,9 @@ struct WriteMarker {
 // A nonce for a new mark and its journal: random, never zero.
 std::uint64_t newMarkNonce();
 
+// The extended attribute that holds the mark; no other attribute is ours.
+inline constexpr const char* writeMarkerName = "user.brisklet.journal";
+
 // Marks the page open as fd. Gives false, marking nothing, where the file system takes no
 // user attributes; throws EWriteError (for path) when the mark cannot be written.
 bool markWriteInPlace(int fd, const WriteMarker& marker, const std::string& path);
@@ -31,4 +34,4 @@ bool markWriteInPlace(int fd, const WriteMarker& marker, const std::string& path
 std::optional<WriteMarker> writeMarkerOf(int fd);
 
 // Removes the page's mark, once the page holds a whole content again.
-void removeWriteMarker(int fd);
+bool removeWriteMarker(int fd);
