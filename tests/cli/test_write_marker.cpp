@@ -236,4 +236,21 @@ TEST_F(HalfWrittenPage, AMarkLeadingElsewhereOnlyMakesThePageRefused) {
     }
 }
 
+// The mark must be on the disk before the page's first byte: when its flush fails (the
+// journal's folder takes the first fsync, the mark the second), the save stops with the page
+// untouched, and neither the mark nor the journal is left to refuse the page later. Fails
+// when the mark stays after its failed flush.
+TEST_F(HalfWrittenPage, WhoseMarkCannotBeFlushedIsLeftWholeAndUnmarked) {
+    ASSERT_NO_FATAL_FAILURE(writePage());
+    const Environment environment = {{"XDG_STATE_HOME", home_.path()}};
+    const ProcessResult failed = runCliToolFailingAt("fsync", 2, "EIO", environment, {"-q", page_});
+    EXPECT_EQ(failed.exitCode, 1) << failed.err;
+    EXPECT_TRUE(readBytes(page_) == oldPage());
+    EXPECT_FALSE(hasMark(page_));
+    EXPECT_EQ(journalsUnder(home_.path()), 0u);
+    const ProcessResult next = runCliToolIn(environment, {"-q", page_});
+    EXPECT_EQ(next.exitCode, 0) << next.err;
+    EXPECT_TRUE(readBytes(page_) == optimized(oldPage()));
+}
+
 } // namespace

@@ -23,7 +23,9 @@ ProcessResult runCliToolIn(const Environment& environment,
     return runProcess(argv, withEnvironment(traced));
 }
 
-ProcessResult runCliToolKilledAt(const std::string& systemCall, int nth,
+namespace {
+
+ProcessResult runCliToolInjected(const std::string& systemCall, const std::string& injection,
                                  const Environment& environment,
                                  const std::vector<std::string>& arguments,
                                  const std::string& user) {
@@ -35,8 +37,7 @@ ProcessResult runCliToolKilledAt(const std::string& systemCall, int nth,
                                      "-e",
                                      "trace=" + systemCall,
                                      "-e",
-                                     "inject=" + systemCall +
-                                         ":signal=SIGKILL:when=" + std::to_string(nth),
+                                     "inject=" + systemCall + ":" + injection,
                                      BRISKLET_CLI};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     if (!user.empty())
@@ -45,6 +46,23 @@ ProcessResult runCliToolKilledAt(const std::string& systemCall, int nth,
     Environment traced = environment;
     traced.emplace_back("ASAN_OPTIONS", "detect_leaks=0");
     return runProcess(argv, withEnvironment(traced));
+}
+
+} // namespace
+
+ProcessResult runCliToolKilledAt(const std::string& systemCall, int nth,
+                                 const Environment& environment,
+                                 const std::vector<std::string>& arguments,
+                                 const std::string& user) {
+    return runCliToolInjected(systemCall, "signal=SIGKILL:when=" + std::to_string(nth), environment,
+                              arguments, user);
+}
+
+ProcessResult runCliToolFailingAt(const std::string& systemCall, int nth, const std::string& error,
+                                  const Environment& environment,
+                                  const std::vector<std::string>& arguments) {
+    return runCliToolInjected(systemCall, "error=" + error + ":when=" + std::to_string(nth),
+                              environment, arguments, {});
 }
 
 bool haveStrace() {

@@ -25,5 +25,10 @@ ProcessResult runCliToolKilledAt(const std::string& systemCall, int nth,
                                  const std::vector<std::string>& arguments,
                                  const std::string& user = {});
 
+// The same run, in which the nth call of the system call fails with the error (EIO, ...).
+ProcessResult runCliToolFailingAt(const std::string& systemCall, int nth, const std::string& error,
+                                  const Environment& environment,
+                                  const std::vector<std::string>& arguments);
+
 // Whether strace is there to run (scripts/install-deps installs it).
 bool haveStrace();
