@@ -16,6 +16,7 @@
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -104,6 +105,44 @@ INSTANTIATE_TEST_SUITE_P(Cli, WrittenDuringTheJournal,
                          [](const testing::TestParamInfo<OtherWrite>& test) {
                              return test.param.name;
                          });
+
+// The mark of the write in place is flushed before the page's first byte, which takes a
+// disk's flush: an append meanwhile moves the page's size, which the mark alone never does.
+// The mark's flush (the run's second fsync) is held back, and the page appended to once it
+// bears the mark.
+TEST(WrittenWhileMarked, KeepsTheOtherProgramsBytes) {
+    ASSERT_TRUE(haveStrace()) << "strace is missing: scripts/install-deps installs it";
+    const TempFolder a;
+    const TempFolder state;
+    const std::string path = a.write("p.html", page);
+    ASSERT_EQ(::link(path.c_str(), a.file("q.html").c_str()), 0);
+    if (::setxattr(path.c_str(), "user.probe", "1", 1, 0) != 0)
+        GTEST_SKIP() << "the temporary folder's file system takes no user attributes";
+    ::removexattr(path.c_str(), "user.probe");
+
+    ChildProcess run(
+        {"strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=fsync", "-e",
+         "inject=fsync:delay_exit=1000000:when=2", BRISKLET_CLI, "-q", path},
+        withEnvironment({{"XDG_STATE_HOME", state.path()}, {"ASAN_OPTIONS", "detect_leaks=0"}}));
+    bool marked = false;
+    for (int tries = 0; tries < 500 && !marked; ++tries) {
+        marked = ::getxattr(path.c_str(), "user.brisklet.journal", nullptr, 0) >= 0;
+        if (!marked)
+            std::this_thread::sleep_for(10ms);
+    }
+    ASSERT_TRUE(marked) << "the page was never marked";
+    std::FILE* out = std::fopen(path.c_str(), "ab");
+    std::fputs("<p>added</p>\n", out);
+    std::fclose(out);
+    const ProcessResult result = run.wait();
+
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.err,
+              "brisklet-cli: " + path + ": " + std::string(cause::changedMeanwhile) + "\n");
+    EXPECT_EQ(readBytes(path), page + "<p>added</p>\n");
+    EXPECT_LT(::getxattr(path.c_str(), "user.brisklet.journal", nullptr, 0), 0);
+    EXPECT_EQ(folderNames(state.path() + "/brisklet"), std::set<std::string>{});
+}
 
 // ---------------------------------------------------------------------------------------
 // The pages saved before a write in place take their places before it, and the report
