@@ -538,6 +538,36 @@ TEST_F(JournalOnExt4, ACopyMountedBesideLeavesTheOriginalsJournal) {
     EXPECT_FALSE(exists(journal));
 }
 
+// The kill came first and the copy after: the copy's page carries the original's mark of
+// the write, which leads to the original's journal. The copy's page waits, untouched, and
+// the journal stays for the original, which it completes.
+TEST_F(JournalOnExt4, ACopyOfAMarkedPageLeavesTheOriginalsJournal) {
+    std::string journal;
+    {
+        const OpenPage page = openPage(path, nullptr);
+        JournalStore journals;
+        JournalStore::Journal made = journals.begin(*page, oldBytes, longer);
+        made.markPage(*page, PageWriter{UniqueFd(::open(path.c_str(), O_WRONLY))});
+        made.keep();
+        journal = state.file("brisklet/" + journalNameOf(*page));
+    }
+    const int writer = ::open(path.c_str(), O_WRONLY);
+    ASSERT_EQ(::pwrite(writer, longer.data(), 9, 0), 9);
+    ::close(writer);
+    const std::string mixed = readBytes(path);
+    LoopFileSystem copy(LoopFileSystem::CopyOf{disk});
+    ASSERT_TRUE(copy.mounted()) << copy.failure();
+    const std::string copied = copy.path() + "/a.htm";
+    for (const Settling settling : {Settling::LookOnly, Settling::Complete}) {
+        EXPECT_THROW(settleAt(copy.path() + "/b.htm", settling), EFCreateError);
+        EXPECT_EQ(readBytes(copied), mixed);
+        EXPECT_TRUE(exists(journal));
+    }
+    EXPECT_TRUE(settleAt(disk.path() + "/b.htm"));
+    EXPECT_EQ(readBytes(path), longer);
+    EXPECT_FALSE(exists(journal));
+}
+
 // A run killed without $XDG_STATE_HOME left its journal under $HOME; the next run has
 // $XDG_STATE_HOME set (a login shell after a cron job) and completes the page all the same.
 TEST(StateFolders, AJournalIsFoundWhateverTheRunsEnvironment) {
