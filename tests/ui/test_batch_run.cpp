@@ -70,7 +70,7 @@ class TestBatchRun : public QObject {
         EnabledWatcher watcher(form.get());
         SeenBox box;
         int tagWhileShown = -1;
-        closeNextMessageBox(&box, [&] { tagWhileShown = form->Tag; });
+        const NextMessageBoxCloser boxCloser(&box, [&] { tagWhileShown = form->Tag; });
         QTest::mouseClick(form->TBut_All, Qt::LeftButton);
         QVERIFY(box.seen);
         QCOMPARE(box.text, QStringLiteral("Папка не содержит файлов !"));
@@ -160,10 +160,9 @@ class TestBatchRun : public QObject {
         const auto form = startedForm(folder.path());
         std::remove(folder.file("b.htm").c_str());
         SeenBox box;
-        const QPointer<QTimer> poller = closeNextMessageBox(&box);
+        const NextMessageBoxCloser boxCloser(&box);
         QTest::mouseClick(form->TBut_All, Qt::LeftButton);
         QVERIFY(!box.seen);
-        delete poller.data();
         QCOMPARE(readBytes(folder.file("a.htm")), onePass);
         QCOMPARE(readBytes(folder.file("c.htm")), onePass);
         QCOMPARE(entries(form->FLBox), (QStringList{"a.htm", "c.htm"}));
@@ -180,7 +179,7 @@ class TestBatchRun : public QObject {
         int tagWhileShown = -1;
         int selectedWhileShown = -1;
         bool busyWhileShown = true;
-        closeNextMessageBox(&box, [&] {
+        const NextMessageBoxCloser boxCloser(&box, [&] {
             enabledWhileShown = allEnabled(*form);
             tagWhileShown = form->Tag;
             selectedWhileShown =
@@ -222,7 +221,7 @@ class TestBatchRun : public QObject {
         const auto form = startedForm(folder.path());
         QTest::mouseClick(form->TBut_All, Qt::LeftButton);
         SeenBox box;
-        closeNextMessageBox(&box);
+        const NextMessageBoxCloser boxCloser(&box);
         QTest::mouseClick(form->TBut_One, Qt::LeftButton);
         QCOMPARE(box.text, QStringLiteral("Выбери файл для оптимизации !"));
         QCOMPARE(readBytes(folder.file("a.htm")), onePass);

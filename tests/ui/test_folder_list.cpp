@@ -117,7 +117,7 @@ class TestFolderList : public QObject {
         form->DLBox->setFocus();
         form->DLBox->setCurrentItem(form->DLBox->findItems("alpha", Qt::MatchExactly).front());
         SeenBox box;
-        closeNextMessageBox(&box);
+        const NextMessageBoxCloser boxCloser(&box);
         QTest::keyClick(form->DLBox, Qt::Key_Return);
         QVERIFY(box.seen);
         QCOMPARE(box.text, QStringLiteral("Invalid filename."));
@@ -140,7 +140,7 @@ class TestFolderList : public QObject {
         form->DLBox->setFocus();
         form->DLBox->setCurrentItem(form->DLBox->findItems("theirs", Qt::MatchExactly).front());
         SeenBox box;
-        closeNextMessageBox(&box);
+        const NextMessageBoxCloser boxCloser(&box);
         QTest::keyClick(form->DLBox, Qt::Key_Return);
         QVERIFY(box.seen);
         QCOMPARE(box.text, QStringLiteral("Invalid filename."));
@@ -154,7 +154,7 @@ class TestFolderList : public QObject {
         ::chmod(folder->file("Beta").c_str(), 0300);
         const Shown before = shown(*form);
         SeenBox box;
-        closeNextMessageBox(&box);
+        const NextMessageBoxCloser boxCloser(&box);
         form->DLBox->setCurrentItem(form->DLBox->findItems("Beta", Qt::MatchExactly).front());
         form->DLBox->setFocus();
         {
@@ -192,7 +192,7 @@ class TestFolderList : public QObject {
         ::rmdir(gone.c_str());
         const Shown before = shown(*form);
         SeenBox box;
-        closeNextMessageBox(&box);
+        const NextMessageBoxCloser boxCloser(&box);
         emit form->DCBox->activated(1); // as the user's choice arrives
         QCOMPARE(box.text, QStringLiteral("Invalid filename."));
         QCOMPARE(shown(*form), before);

@@ -86,9 +86,8 @@ class TestMainCommands : public QObject {
             std::remove(page.c_str());
         const UrlCatcher catcher;
         SeenBox box;
-        const QPointer<QTimer> poller = closeNextMessageBox(&box);
+        const NextMessageBoxCloser boxCloser(&box);
         QTest::mouseClick(form->TBut_Brauz, Qt::LeftButton);
-        delete poller.data();
         QVERIFY(!box.seen);
         const QStringList expected =
             handedOver ? QStringList{QUrl::fromLocalFile(QString::fromStdString(page)).toString()}
@@ -135,8 +134,10 @@ class TestMainCommands : public QObject {
         const auto form = startedForm(folder.path());
         auto* target = form->findChild<QToolButton*>(button);
         QCOMPARE(target->shortcut(), keys);
-        // The command itself is the click's, tested apart; here only the click counts.
-        target->disconnect();
+        // The command itself is the click's, tested apart; here only the click counts. Only
+        // the window's own link is cut: Qt's (the accessible interface's watch of the button's
+        // end) must stay, else a later button at the same address gets this one's interface.
+        QObject::disconnect(target, &QToolButton::clicked, form.get(), nullptr);
         QSignalSpy clicks(target, &QToolButton::clicked);
         int expected = 0;
         for (const char* control : {"FLBox", "Edit_Path", "Edit_Mask", "DCBox", "DLBox",

@@ -75,7 +75,7 @@ class TestOneClick : public QObject {
         const auto form = startedForm(folder.path());
         form->FLBox->clearSelection();
         SeenBox box;
-        closeNextMessageBox(&box);
+        const NextMessageBoxCloser boxCloser(&box);
         QTest::mouseClick(form->TBut_One, Qt::LeftButton);
         QVERIFY(box.seen);
         QCOMPARE(box.title, QStringLiteral("Brisklet  ver 1.0"));
@@ -94,7 +94,7 @@ class TestOneClick : public QObject {
         QCursor::setPos(form->TBut_One->mapToGlobal(QPoint(5, 5)));
         form->TBut_One->setAttribute(Qt::WA_UnderMouse, true);
         SeenBox box;
-        closeNextMessageBox(&box, [] { QCursor::setPos(QPoint(2000, 2000)); });
+        const NextMessageBoxCloser boxCloser(&box, [] { QCursor::setPos(QPoint(2000, 2000)); });
         form->TBut_One->click();
         QVERIFY(box.seen);
         QVERIFY(!form->TBut_One->underMouse());
@@ -106,7 +106,7 @@ class TestOneClick : public QObject {
         const auto form = startedForm(folder.path());
         std::remove(folder.file("a.htm").c_str());
         SeenBox box;
-        closeNextMessageBox(&box);
+        const NextMessageBoxCloser boxCloser(&box);
         QTest::mouseClick(form->TBut_One, Qt::LeftButton);
         QCOMPARE(box.text, QStringLiteral("Выбери файл для оптимизации !"));
     }
@@ -116,10 +116,9 @@ class TestOneClick : public QObject {
         const auto form = startedForm(folder.path());
         form->Tag = 1;
         SeenBox box;
-        const QPointer<QTimer> poller = closeNextMessageBox(&box);
+        const NextMessageBoxCloser boxCloser(&box);
         QTest::mouseClick(form->TBut_One, Qt::LeftButton);
         QVERIFY(!box.seen);
-        delete poller.data();
     }
 
     // A page that the pass would leave as it is is not written, but it is refused all the
@@ -137,7 +136,7 @@ class TestOneClick : public QObject {
         const auto form = startedForm(folder.path());
         const std::string selected = form->SelectedFile();
         SeenBox box;
-        closeNextMessageBox(&box);
+        const NextMessageBoxCloser boxCloser(&box);
         QTest::mouseClick(form->TBut_One, Qt::LeftButton);
         QVERIFY(box.seen);
         QCOMPARE(box.icon, QMessageBox::Critical);
@@ -162,7 +161,7 @@ class TestOneClick : public QObject {
         QVERIFY(::lchown(link.c_str(), 65534, 65534) == 0);
         const auto form = startedForm(folder.path());
         SeenBox box;
-        closeNextMessageBox(&box);
+        const NextMessageBoxCloser boxCloser(&box);
         QTest::mouseClick(form->TBut_One, Qt::LeftButton);
         QVERIFY(box.seen);
         QCOMPARE(box.text,

@@ -26,7 +26,7 @@ class TestReports : public QObject {
 
     void theMessageBoxShowsItsTextUnchanged() {
         SeenBox box;
-        closeNextMessageBox(&box);
+        const NextMessageBoxCloser boxCloser(&box);
         messageBox(QStringLiteral("Выбери файл для просмотра !"));
         QVERIFY(box.seen);
         QCOMPARE(box.text, QStringLiteral("Выбери файл для просмотра !"));
@@ -49,7 +49,7 @@ class TestReports : public QObject {
         QImage drawn;
         QRect button;
         SeenBox box;
-        closeNextMessageBox(&box, [&] {
+        const NextMessageBoxCloser boxCloser(&box, [&] {
             auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             drawn = shown->grab().toImage();
             const QAbstractButton* ok = shown->buttons().value(0);
@@ -142,7 +142,7 @@ class TestReports : public QObject {
         QFETCH(QString, message);
         QFETCH(QString, shown);
         SeenBox box;
-        closeNextMessageBox(&box);
+        const NextMessageBoxCloser boxCloser(&box);
         bool after = false;
         QTimer::singleShot(0, this, dispatch([&] {
                                throw std::runtime_error(message.toStdString());
@@ -163,14 +163,14 @@ class TestReports : public QObject {
     void markupInAFileNameIsShownAsPlainText() {
         const std::string name = "/w/<font size=7 color=green>All files optimized OK";
         SeenBox report;
-        closeNextMessageBox(&report);
+        const NextMessageBoxCloser reportCloser(&report);
         QTimer::singleShot(0, this,
                            dispatch([&] { throw std::runtime_error("Cannot open file " + name); }));
         QTRY_VERIFY(report.seen);
         QCOMPARE(report.textFormat, Qt::PlainText);
         QCOMPARE(report.text, QString::fromStdString("Cannot open file " + name + "."));
         SeenBox notice;
-        closeNextMessageBox(&notice);
+        const NextMessageBoxCloser noticeCloser(&notice);
         messageBox(QString::fromStdString(name));
         QCOMPARE(notice.textFormat, Qt::PlainText);
     }

@@ -396,7 +396,7 @@ class TestViewer : public QObject {
             windows.main()->FLBox->clearSelection();
         }
         SeenBox box;
-        closeNextMessageBox(&box);
+        const NextMessageBoxCloser boxCloser(&box);
         QTest::mouseClick(windows.main()->TBut_Text, Qt::LeftButton);
         QVERIFY(box.seen);
         QCOMPARE(box.text, QStringLiteral("Выбери файл для просмотра !"));
@@ -415,7 +415,7 @@ class TestViewer : public QObject {
         const Seen before = seen(windows.viewer());
         std::remove(second.c_str());
         SeenBox box;
-        closeNextMessageBox(&box);
+        const NextMessageBoxCloser boxCloser(&box);
         QTest::mouseClick(windows.viewer()->TBut_Next, Qt::LeftButton);
         QCOMPARE(box.text, QStringLiteral("Выбери файл для просмотра !"));
         QCOMPARE(windows.main()->FLBox->currentRow(), 1);
@@ -439,7 +439,7 @@ class TestViewer : public QObject {
         const ExclusiveLock lock(locked);
         QVERIFY(lock.locked());
         SeenBox box;
-        closeNextMessageBox(&box);
+        const NextMessageBoxCloser boxCloser(&box);
         windows.view(1);
         QVERIFY(box.seen);
         QCOMPARE(box.icon, QMessageBox::Critical);

@@ -30,35 +30,43 @@ struct SeenBox {
 
 // Arms a poller that records the next modal message box and presses its first button, so
 // that the action opening it returns. Compare after the action, never inside the poller:
-// a failed check there would leave the box open. The poller ends itself with the box; one
-// that saw no box is deleted by the caller. whenSeen runs while the box is open, to record
-// what else the user sees at that moment.
-inline QPointer<QTimer> closeNextMessageBox(SeenBox* out, std::function<void()> whenSeen = {}) {
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, out, whenSeen] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box == nullptr)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        *out = {box->windowTitle(),
-                box->text(),
-                box->buttons().value(0)->text(),
-                box->icon(),
-                static_cast<int>(box->buttons().size()),
-                true,
-                box->textFormat()};
-        const auto* buttons = box->findChild<QDialogButtonBox*>();
-        out->buttonCentred = buttons != nullptr && buttons->centerButtons();
-        out->buttonHasIcon = !box->buttons().value(0)->icon().isNull();
-        if (whenSeen)
-            whenSeen();
-        QTest::mouseClick(box->buttons().value(0), Qt::LeftButton);
-    });
-    timer->start();
-    return timer;
-}
+// a failed check there would leave the box open. whenSeen runs while the box is open, to
+// record what else the user sees at that moment.
+//
+// The poller lives as long as this guard and no longer: a check that fails before the box
+// came ends its case with the poller gone, so that it cannot take the next case's box and
+// write it into a record that no longer exists. Declare the guard after the record it fills.
+class NextMessageBoxCloser {
+  public:
+    explicit NextMessageBoxCloser(SeenBox* out, std::function<void()> whenSeen = {})
+        : poller(std::make_unique<QTimer>()) {
+        QTimer* timer = poller.get();
+        timer->setInterval(10);
+        QObject::connect(timer, &QTimer::timeout, [timer, out, whenSeen] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr)
+                return;
+            timer->stop();
+            *out = {box->windowTitle(),
+                    box->text(),
+                    box->buttons().value(0)->text(),
+                    box->icon(),
+                    static_cast<int>(box->buttons().size()),
+                    true,
+                    box->textFormat()};
+            const auto* buttons = box->findChild<QDialogButtonBox*>();
+            out->buttonCentred = buttons != nullptr && buttons->centerButtons();
+            out->buttonHasIcon = !box->buttons().value(0)->icon().isNull();
+            if (whenSeen)
+                whenSeen();
+            QTest::mouseClick(box->buttons().value(0), Qt::LeftButton);
+        });
+        timer->start();
+    }
+
+  private:
+    std::unique_ptr<QTimer> poller;
+};
 
 // Silences the one warning the offscreen platform gives for every shown window.
 inline void quietOffscreen() {
