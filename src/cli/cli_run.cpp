@@ -1,6 +1,7 @@
 #include "cli/cli_run.h"
 
 #include "base/errors.h"
+#include "base/in_order.h"
 #include "base/nul_bytes.h"
 #include "cli/terminal_text.h"
 #include "optimizer/optimize.h"
@@ -88,7 +89,7 @@ class CliRun {
 
     // Each path, and each file of a folder, ends in its own error and the run goes on.
     void runEach(std::size_t count, const std::function<void(std::size_t)>& runEntry) {
-        runOverList(count, runEntry, [this](const std::exception& error) { onError(error); });
+        runInOrder(count, runEntry, [this](const std::exception& error) { onError(error); });
     }
 
     void runPath(const std::string& path) {

@@ -1,6 +1,7 @@
 #include "ui/Unit1.h"
 
 #include "base/closing_steps.h"
+#include "base/in_order.h"
 #include "optimizer/optimize_options.h"
 #include "pass/batch_run.h"
 #include "platform/drives.h"
@@ -276,7 +277,7 @@ void TForm1::TBut_AllClick() {
     // The pages before a failed one take their new content first; should one of them fail
     // in turn, its error is the one reported, and the pages after it stay untouched.
     try {
-        runOverList(static_cast<std::size_t>(FLBox->count()), [&](std::size_t index) {
+        runInOrder(static_cast<std::size_t>(FLBox->count()), [&](std::size_t index) {
             FLBox->setCurrentRow(static_cast<int>(index));
             optimizeSelected(saves);
         });
