@@ -1,5 +1,8 @@
 #pragma once
 
+#include "base/in_order.h"
+
+#include <algorithm>
 #include <cstddef>
 #include <exception>
 #include <functional>
@@ -43,15 +46,15 @@ template <class Save, class WhenDone>
 void reportInOrder(std::vector<Save>& waiting, const std::vector<Completion>& completions,
                    const std::function<void(const std::exception&)>& onFailure,
                    WhenDone&& whenDone) {
-    for (std::size_t i = 0; i < waiting.size() && completions[i].tried; ++i) {
-        try {
+    const auto untried =
+        std::find_if(completions.begin(), completions.end(),
+                     [](const Completion& completion) { return !completion.tried; });
+    runInOrder(
+        static_cast<std::size_t>(untried - completions.begin()),
+        [&](std::size_t i) {
             if (completions[i].failure)
                 std::rethrow_exception(completions[i].failure);
             whenDone(waiting[i]);
-        } catch (const std::exception& error) {
-            if (!onFailure)
-                throw;
-            onFailure(error);
-        }
-    }
+        },
+        onFailure);
 }
