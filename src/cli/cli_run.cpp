@@ -164,7 +164,8 @@ class CliRun {
 
     bool runFile(const PageLocation& page) {
         return runPassIfPresent(
-            list_, page, options_.optimize, saves_, writes() ? PassMode::Write : PassMode::Preview,
+            list_, page, options_.optimize, saves_,
+            writes() ? Settling::Complete : Settling::LookOnly,
             [this, path = page.path](const PassSizes& sizes) { reportPage(path, sizes); });
     }
 

@@ -6,9 +6,8 @@
 #include "platform/save_batch.h"
 
 PassSizes runOptimizationPass(WorkList& list, OpenPage page, const OptimizeOptions& options,
-                              SaveBatch& saves, PassMode mode, const PassDone& whenDone) {
-    const std::optional<std::size_t> completedFrom = settleInterruptedWrite(
-        *page, saves, mode == PassMode::Write ? Settling::Complete : Settling::LookOnly);
+                              SaveBatch& saves, Settling settling, const PassDone& whenDone) {
+    const std::optional<std::size_t> completedFrom = settleInterruptedWrite(*page, saves, settling);
     PassSizes sizes;
     list.clear();
     std::string bytes = readPage(*page);
@@ -21,7 +20,7 @@ PassSizes runOptimizationPass(WorkList& list, OpenPage page, const OptimizeOptio
     sizes.unchanged = asRead && !completedFrom;
     if (completedFrom)
         sizes.before = *completedFrom;
-    if (mode == PassMode::Preview) {
+    if (settling == Settling::LookOnly) {
         if (whenDone)
             whenDone(sizes);
         return sizes;
@@ -37,9 +36,10 @@ PassSizes runOptimizationPass(WorkList& list, OpenPage page, const OptimizeOptio
 }
 
 PassSizes runOptimizationPass(WorkList& list, const std::string& path,
-                              const OptimizeOptions& options, PassMode mode) {
+                              const OptimizeOptions& options, Settling settling) {
     SaveBatch saves;
-    const PassSizes sizes = runOptimizationPass(list, openPage(path, &saves), options, saves, mode);
+    const PassSizes sizes =
+        runOptimizationPass(list, openPage(path, &saves), options, saves, settling);
     saves.commit();
     return sizes;
 }

@@ -16,23 +16,23 @@ struct PassSizes {
     bool unchanged = false; // the steps left the bytes as they were: nothing is written
 };
 
-// Write saves the result over the file; Preview only tells what the file would become.
-enum class PassMode { Write, Preview };
-
-// Runs when a pass is done: once its new content is in place, or at once for a preview.
+// Runs when a pass is done: once its new content is in place, or at once for a pass that
+// only looks.
 using PassDone = std::function<void(const PassSizes&)>;
 
-// The pass over one open page: load, the ticked steps, save over the same file. A write
-// first settles what a killed run left unfinished on the page (a preview only looks, and
-// reports a page cut short). The new content waits in saves to take the file's place (see
-// SaveBatch). A page that the steps leave as it was is not written at all, once the save's
-// checks have passed (keepPage). Errors end the pass and reach the caller; the file then
-// holds its old content. The sizes are those of what was on disk when the pass met it.
+// The pass over one open page: load, the ticked steps, save over the same file. It first
+// settles what a killed run left unfinished on the page. A pass that only looks
+// (Settling::LookOnly) writes nothing: it reports a page cut short, and tells what the file
+// would become. The new content waits in saves to take the file's place (see SaveBatch). A
+// page that the steps leave as it was is not written at all, once the save's checks have
+// passed (keepPage). Errors end the pass and reach the caller; the file then holds its old
+// content. The sizes are those of what was on disk when the pass met it.
 PassSizes runOptimizationPass(WorkList& list, OpenPage page, const OptimizeOptions& options,
-                              SaveBatch& saves, PassMode mode = PassMode::Write,
+                              SaveBatch& saves, Settling settling = Settling::Complete,
                               const PassDone& whenDone = {});
 
 // The same pass over the page at path, on its own: its new content is in place when it
 // returns.
 PassSizes runOptimizationPass(WorkList& list, const std::string& path,
-                              const OptimizeOptions& options, PassMode mode = PassMode::Write);
+                              const OptimizeOptions& options,
+                              Settling settling = Settling::Complete);

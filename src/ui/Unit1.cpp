@@ -245,7 +245,7 @@ void TForm1::optimizeSelected(SaveBatch& saves) {
     // The page is opened from the folder held since it was listed.
     const bool found =
         !name.empty() && runPassIfPresent(workList_, pageIn(FLBox->heldFolder(), name),
-                                          checkedOptions(), saves, PassMode::Write);
+                                          checkedOptions(), saves, Settling::Complete);
     // Within a batch run a listed file that has gone is passed over without a word.
     if (!found && Tag == 0)
         messageBox(QStringLiteral("Выбери файл для оптимизации !"));

@@ -99,7 +99,7 @@ TEST_F(OptimizationPass, EmptyFileStaysEmpty) {
 
 TEST_F(OptimizationPass, PreviewWritesNothing) {
     const std::string path = folder.write("a.htm", page);
-    const PassSizes sizes = runOptimizationPass(list, path, {}, PassMode::Preview);
+    const PassSizes sizes = runOptimizationPass(list, path, {}, Settling::LookOnly);
     EXPECT_EQ(sizes.after, optimizedPage.size());
     EXPECT_EQ(readBytes(path), page);
 }
