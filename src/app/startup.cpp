@@ -32,6 +32,7 @@ void createWindows() {
     dispatch([] { Form2->FormCreate(); })();
     Form3 = new TForm3;
     Form3->setFileList(Form1);
+    Form1->setViewer(Form3);
     new MainWindowRole(Form1, {Form2, Form3});
 }
 

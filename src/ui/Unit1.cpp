@@ -231,6 +231,14 @@ void TForm1::showEntry(int index) {
     TBut_TextClick();
 }
 
+void TForm1::setViewer(FileViewer* viewer) {
+    viewer_ = viewer;
+}
+
+void TForm1::TBut_TextClick() {
+    viewer_->showFile(SelectedFile());
+}
+
 void TForm1::DLBoxChange() {
     Edit_Path->setText(fileNameText(DLBox->folder()));
     Lab_Count->setText(QStringLiteral("Всего %1 файлов").arg(FLBox->count()));

@@ -2,6 +2,7 @@
 
 #include "optimizer/work_list.h"
 #include "ui/file_list_steps.h"
+#include "ui/file_viewer.h"
 
 #include <QWidget>
 #include <string>
@@ -37,8 +38,10 @@ class TForm1 : public QWidget, public FileListSteps {
     void TBut_OneClick();
     // Optimizes every listed file in turn (the tool button TBut_All).
     void TBut_AllClick();
-    // Shows the selected file's text in the viewer Form3 (the tool button TBut_Text, and
-    // the viewer's previous and next).
+    // The viewer that the show-file command shows the selected file in.
+    void setViewer(FileViewer* viewer);
+    // Shows the selected file's text in the viewer (the tool button TBut_Text, and the
+    // viewer's previous and next).
     void TBut_TextClick();
     // After every change of folder: the path field and the count label.
     void DLBoxChange();
@@ -107,6 +110,7 @@ class TForm1 : public QWidget, public FileListSteps {
     // The lines every pass loads, edits and saves; it lives as long as the window, so that
     // a failed creation handler leaves no pass without it.
     WorkList workList_;
+    FileViewer* viewer_ = nullptr;
 };
 
 extern TForm1* Form1;

@@ -1,10 +1,13 @@
 #include "ui/Unit3.h"
 
+#include "platform/file_access.h"
 #include "services/beep.h"
 #include "services/dispatch.h"
+#include "services/message_box.h"
 #include "ui/centred_at_first_show.h"
 #include "ui/classic_palette.h"
 #include "ui/file_list_steps.h"
+#include "ui/file_name_text.h"
 #include "ui/textview/text_view.h"
 #include "ui/tool_bar_row.h"
 #include "ui/window_font.h"
@@ -182,6 +185,25 @@ void TForm3::connectHandlers() {
 
 void TForm3::setFileList(FileListSteps* fileList) {
     fileList_ = fileList;
+}
+
+void TForm3::showFile(const std::string& path) {
+    if (!fileExists(path)) {
+        messageBox(QStringLiteral("Выбери файл для просмотра !"));
+        return;
+    }
+    // Title and empty text come before the loading: when the file cannot be opened, the
+    // viewer is left naming it, empty, with the labels of the file it showed before.
+    setWindowTitle(QStringLiteral("Просмотр файла - ") + fileNameText(path));
+    REdit->clear();
+    REdit->takeBytes(readWholeFile(path));
+    showSize();
+    showLineCount();
+    // A viewer already shown is left where it lies, behind other windows or not.
+    if (isHidden()) {
+        show();
+        activateWindow();
+    }
 }
 
 // The entry is selected before its file is looked at (showEntry), so the main window's

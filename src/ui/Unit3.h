@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/file_viewer.h"
+
 #include <QWidget>
 
 class QAction;
@@ -12,9 +14,10 @@ class TextView;
 class FileListSteps;
 
 // The text viewer window: one file of the main window's list, read-only, with its size and
-// line count. Created hidden at start-up, only shown and hidden afterwards; what it shows
-// is loaded by the main window's show-file command TForm1::TBut_TextClick.
-class TForm3 : public QWidget {
+// line count. Created hidden at start-up, only shown and hidden afterwards; the main window
+// hands it the file to show (showFile) through FileViewer, and it steps through the main
+// window's list through FileListSteps.
+class TForm3 : public QWidget, public FileViewer {
     Q_OBJECT
 
   public:
@@ -22,6 +25,7 @@ class TForm3 : public QWidget {
 
     // The main window's file list, which the previous and next commands step through.
     void setFileList(FileListSteps* fileList);
+    void showFile(const std::string& path) override;
     // Steps to the previous or next entry of the main window's file list and shows it;
     // a beep at either end.
     void N_PrevClick();

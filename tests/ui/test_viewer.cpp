@@ -41,19 +41,13 @@ QByteArray longLine() {
     return line;
 }
 
-// The main window and the viewer as start-up makes them, reached through Form1 and Form3
-// as the program's handlers reach them.
+// The main window and the viewer as start-up makes them, each given the other's interface.
 class Windows {
   public:
     explicit Windows(const std::string& folder)
         : main_(startedForm(folder)), viewer_(std::make_unique<TForm3>()) {
-        Form1 = main_.get();
-        Form3 = viewer_.get();
         viewer_->setFileList(main_.get());
-    }
-    ~Windows() {
-        Form3 = nullptr;
-        Form1 = nullptr;
+        main_->setViewer(viewer_.get());
     }
     Windows(const Windows&) = delete;
     Windows& operator=(const Windows&) = delete;
