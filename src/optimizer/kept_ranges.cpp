@@ -156,7 +156,9 @@ bool styleKeepsWhitespace(std::string_view style) {
     return false;
 }
 
-// Whether the letters at at spell name followed by a blank, "/" or ">".
+// Whether name (given in lower case) stands at at in any ASCII case and ends there as a
+// tag's name ends: on a byte after it that is one of the tokenizer's five blanks (space,
+// tab, LF, FF, CR), "/" or ">". A name that the page ends on is not ended, so it is text.
 bool isNameAt(std::string_view page, std::size_t at, std::string_view name) {
     const std::size_t after = at + name.size();
     return after < page.size() && equalsIgnoringCase(page.substr(at, name.size()), name) &&
