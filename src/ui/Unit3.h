@@ -25,6 +25,7 @@ class TForm3 : public QWidget, public FileViewer {
 
     // The main window's file list, which the previous and next commands step through.
     void setFileList(FileListSteps* fileList);
+    // The show-file command, which the main window reaches through FileViewer.
     void showFile(const std::string& path) override;
     // Steps to the previous or next entry of the main window's file list and shows it;
     // a beep at either end.

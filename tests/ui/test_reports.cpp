@@ -108,7 +108,10 @@ class TestReports : public QObject {
     void escapeAndEnterDismissTheMessageBox() {
         for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return}) {
             bool pressed = false;
-            QTimer::singleShot(0, [key, &pressed] {
+            // The key's timer ends with its round: a box that never opened leaves no key for
+            // the next one, nor a write into a flag that is gone.
+            const QObject round;
+            QTimer::singleShot(0, &round, [key, &pressed] {
                 pressed = QApplication::activeModalWidget() != nullptr;
                 if (pressed)
                     QTest::keyClick(QApplication::activeModalWidget(), key);
