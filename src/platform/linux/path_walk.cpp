@@ -1,4 +1,4 @@
-#include "platform/posix/path_walk.h"
+#include "platform/linux/path_walk.h"
 
 #include "base/causes.h"
 #include "base/errors.h"

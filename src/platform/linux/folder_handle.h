@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/folder.h"
-#include "platform/posix/unique_fd.h"
+#include "platform/linux/unique_fd.h"
 
 #include <string>
 

@@ -1,11 +1,11 @@
-#include "platform/posix/page_file.h"
+#include "platform/linux/page_file.h"
 
 #include "base/causes.h"
 #include "base/errors.h"
-#include "platform/posix/folder_handle.h"
-#include "platform/posix/page_fingerprint.h"
-#include "platform/posix/path_walk.h"
-#include "platform/posix/read_to_end.h"
+#include "platform/linux/folder_handle.h"
+#include "platform/linux/page_fingerprint.h"
+#include "platform/linux/path_walk.h"
+#include "platform/linux/read_to_end.h"
 #include "platform/shared/save_batch_state.h"
 #include "platform/shared/unreachable_page.h"
 

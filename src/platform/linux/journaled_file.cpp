@@ -1,6 +1,6 @@
-#include "platform/posix/journaled_file.h"
+#include "platform/linux/journaled_file.h"
 
-#include "platform/posix/file_status.h"
+#include "platform/linux/file_status.h"
 
 #include <cstring>
 #include <fcntl.h>

@@ -4,9 +4,9 @@
 #include "base/errors.h"
 #include "platform/file_mask.h"
 #include "platform/folder_path.h"
-#include "platform/posix/folder_entries.h"
-#include "platform/posix/folder_handle.h"
-#include "platform/posix/path_walk.h"
+#include "platform/linux/folder_entries.h"
+#include "platform/linux/folder_handle.h"
+#include "platform/linux/path_walk.h"
 #include "platform/shared/unreachable_page.h"
 
 #include <cerrno>

@@ -2,9 +2,9 @@
 
 #include "base/causes.h"
 #include "base/errors.h"
-#include "platform/posix/page_file.h"
-#include "platform/posix/read_to_end.h"
-#include "platform/posix/unique_fd.h"
+#include "platform/linux/page_file.h"
+#include "platform/linux/read_to_end.h"
+#include "platform/linux/unique_fd.h"
 
 #include <cerrno>
 #include <fcntl.h>

@@ -1,4 +1,4 @@
-#include "platform/posix/read_to_end.h"
+#include "platform/linux/read_to_end.h"
 
 #include "base/errors.h"
 #include "base/nul_bytes.h"

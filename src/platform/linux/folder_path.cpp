@@ -1,8 +1,8 @@
 #include "platform/folder_path.h"
 
 #include "base/errors.h"
-#include "platform/posix/folder_handle.h"
-#include "platform/posix/real_path.h"
+#include "platform/linux/folder_handle.h"
+#include "platform/linux/real_path.h"
 
 #include <cerrno>
 #include <cstdlib>

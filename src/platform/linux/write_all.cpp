@@ -1,4 +1,4 @@
-#include "platform/posix/write_all.h"
+#include "platform/linux/write_all.h"
 
 #include <cerrno>
 #include <unistd.h>

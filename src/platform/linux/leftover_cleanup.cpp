@@ -1,7 +1,7 @@
 #include "platform/page_save.h"
-#include "platform/posix/folder_entries.h"
-#include "platform/posix/folder_handle.h"
-#include "platform/posix/replacement.h"
+#include "platform/linux/folder_entries.h"
+#include "platform/linux/folder_handle.h"
+#include "platform/linux/replacement.h"
 #include "platform/shared/leftover_names.h"
 
 #include <fcntl.h>

@@ -1,4 +1,4 @@
-#include "platform/posix/write_marker.h"
+#include "platform/linux/write_marker.h"
 
 #include "base/causes.h"
 #include "base/errors.h"

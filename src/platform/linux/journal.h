@@ -1,9 +1,9 @@
 #pragma once
 
 #include "platform/page_file.h"
-#include "platform/posix/page_file.h"
-#include "platform/posix/unique_fd.h"
-#include "platform/posix/write_marker.h"
+#include "platform/linux/page_file.h"
+#include "platform/linux/unique_fd.h"
+#include "platform/linux/write_marker.h"
 #include "platform/shared/journal_format.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/posix/page_file.h"
+#include "platform/linux/page_file.h"
 
 #include <string_view>
 

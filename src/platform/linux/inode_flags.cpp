@@ -1,4 +1,4 @@
-#include "platform/posix/inode_flags.h"
+#include "platform/linux/inode_flags.h"
 
 #include <linux/fs.h>
 #include <sys/ioctl.h>

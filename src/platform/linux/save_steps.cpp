@@ -2,10 +2,10 @@
 
 #include "base/causes.h"
 #include "base/errors.h"
-#include "platform/posix/inode_flags.h"
-#include "platform/posix/page_fingerprint.h"
-#include "platform/posix/write_all.h"
-#include "platform/posix/write_marker.h"
+#include "platform/linux/inode_flags.h"
+#include "platform/linux/page_fingerprint.h"
+#include "platform/linux/write_all.h"
+#include "platform/linux/write_marker.h"
 #include "platform/shared/leftover_names.h"
 
 #include <acl/libacl.h>

@@ -2,8 +2,8 @@
 
 #include "platform/file_identity.h"
 #include "platform/page_file.h"
-#include "platform/posix/file_status.h"
-#include "platform/posix/unique_fd.h"
+#include "platform/linux/file_status.h"
+#include "platform/linux/unique_fd.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,7 +1,7 @@
-#include "platform/posix/page_fingerprint.h"
+#include "platform/linux/page_fingerprint.h"
 
 #include "base/errors.h"
-#include "platform/posix/read_to_end.h"
+#include "platform/linux/read_to_end.h"
 
 #include <algorithm>
 #include <cerrno>

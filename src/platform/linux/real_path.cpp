@@ -1,4 +1,4 @@
-#include "platform/posix/real_path.h"
+#include "platform/linux/real_path.h"
 
 #include <cstdlib>
 #include <memory>

@@ -1,10 +1,10 @@
-#include "platform/posix/copied_file_system.h"
+#include "platform/linux/copied_file_system.h"
 
 #include "base/errors.h"
-#include "platform/posix/journaled_file.h"
-#include "platform/posix/mount_table.h"
-#include "platform/posix/read_to_end.h"
-#include "platform/posix/unique_fd.h"
+#include "platform/linux/journaled_file.h"
+#include "platform/linux/mount_table.h"
+#include "platform/linux/read_to_end.h"
+#include "platform/linux/unique_fd.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

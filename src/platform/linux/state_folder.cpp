@@ -1,6 +1,6 @@
-#include "platform/posix/state_folder.h"
+#include "platform/linux/state_folder.h"
 
-#include "platform/posix/path_walk.h"
+#include "platform/linux/path_walk.h"
 
 #include <cerrno>
 #include <cstdlib>

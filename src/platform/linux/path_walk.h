@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/posix/unique_fd.h"
+#include "platform/linux/unique_fd.h"
 
 #include <exception>
 #include <string>

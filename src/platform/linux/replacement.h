@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/posix/page_file.h"
-#include "platform/posix/unique_fd.h"
+#include "platform/linux/page_file.h"
+#include "platform/linux/unique_fd.h"
 
 #include <functional>
 #include <string>

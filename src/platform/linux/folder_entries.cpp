@@ -1,4 +1,4 @@
-#include "platform/posix/folder_entries.h"
+#include "platform/linux/folder_entries.h"
 
 #include <cerrno>
 #include <fcntl.h>

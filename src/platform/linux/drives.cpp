@@ -1,8 +1,8 @@
 #include "platform/drives.h"
 
-#include "platform/posix/folder_entries.h"
-#include "platform/posix/mount_table.h"
-#include "platform/posix/real_path.h"
+#include "platform/linux/folder_entries.h"
+#include "platform/linux/mount_table.h"
+#include "platform/linux/real_path.h"
 
 #include <cstdlib>
 #include <fstream>

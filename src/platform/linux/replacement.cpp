@@ -1,4 +1,4 @@
-#include "platform/posix/replacement.h"
+#include "platform/linux/replacement.h"
 
 #include "platform/shared/leftover_names.h"
 
