@@ -1,8 +1,7 @@
 #include "platform/drives.h"
 
-#include "platform/linux/folder_entries.h"
+#include "platform/linux/folder.h"
 #include "platform/linux/mount_table.h"
-#include "platform/linux/real_path.h"
 
 #include <cstdlib>
 #include <fstream>

@@ -2,9 +2,8 @@
 
 #include "base/causes.h"
 #include "base/errors.h"
+#include "platform/linux/file_io.h"
 #include "platform/linux/page_file.h"
-#include "platform/linux/read_to_end.h"
-#include "platform/linux/unique_fd.h"
 
 #include <cerrno>
 #include <fcntl.h>

@@ -1,21 +1,23 @@
-#include "platform/folder.h"
+#include "platform/linux/folder.h"
 
 #include "base/causes.h"
 #include "base/errors.h"
 #include "platform/file_mask.h"
+#include "platform/folder.h"
 #include "platform/folder_path.h"
-#include "platform/linux/folder_entries.h"
-#include "platform/linux/folder_handle.h"
 #include "platform/linux/path_walk.h"
-#include "platform/shared/unreachable_page.h"
+#include "platform/shared/page_access.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
 #include <iterator>
 #include <linux/fs.h>
+#include <memory>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -176,4 +178,43 @@ RunTarget openRunTarget(const std::string& path) {
     } catch (const WalkError& error) {
         throwUnreachablePage(path, error.refusal(), error.cause());
     }
+}
+
+FolderEntries openFolderEntries(const std::string& path) {
+    return FolderEntries(::opendir(path.c_str()), ::closedir);
+}
+
+namespace {
+
+// The folder held by the descriptor opened afresh for reading. Its "." is looked up in the
+// folder itself, which takes the search right; a folder that may be read but not searched
+// is opened through its descriptor's own name in /proc, which takes the read right alone.
+int openForReading(int folder) {
+    constexpr int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+    const int fd = ::openat(folder, ".", flags);
+    if (fd >= 0 || errno != EACCES)
+        return fd;
+    const int reopened = ::open(("/proc/self/fd/" + std::to_string(folder)).c_str(), flags);
+    if (reopened < 0)
+        errno = EACCES;
+    return reopened;
+}
+
+} // namespace
+
+FolderEntries openFolderEntries(int folder) {
+    // A descriptor of its own, since closing the stream closes it.
+    const int fd = openForReading(folder);
+    if (fd < 0)
+        return FolderEntries(nullptr, ::closedir);
+    FolderEntries entries(::fdopendir(fd), ::closedir);
+    if (!entries)
+        ::close(fd);
+    return entries;
+}
+
+std::string realPath(const std::string& path) {
+    const std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr),
+                                                               std::free);
+    return resolved ? std::string(resolved.get()) : std::string();
 }

@@ -1,8 +1,7 @@
 #include "platform/folder_path.h"
 
 #include "base/errors.h"
-#include "platform/linux/folder_handle.h"
-#include "platform/linux/real_path.h"
+#include "platform/linux/folder.h"
 
 #include <cerrno>
 #include <cstdlib>

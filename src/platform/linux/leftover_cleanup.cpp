@@ -1,7 +1,6 @@
-#include "platform/page_save.h"
-#include "platform/linux/folder_entries.h"
-#include "platform/linux/folder_handle.h"
+#include "platform/linux/folder.h"
 #include "platform/linux/replacement.h"
+#include "platform/page_save.h"
 #include "platform/shared/leftover_names.h"
 
 #include <fcntl.h>

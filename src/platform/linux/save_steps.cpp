@@ -2,10 +2,10 @@
 
 #include "base/causes.h"
 #include "base/errors.h"
-#include "platform/linux/inode_flags.h"
-#include "platform/linux/page_fingerprint.h"
-#include "platform/linux/write_all.h"
-#include "platform/linux/write_marker.h"
+#include "platform/linux/file_io.h"
+#include "platform/linux/journal.h"
+#include "platform/linux/page_file.h"
+#include "platform/linux/replacement.h"
 #include "platform/shared/leftover_names.h"
 
 #include <acl/libacl.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/linux/unique_fd.h"
+#include "platform/linux/file_io.h"
 
 #include <string>
 #include <vector>

@@ -1,5 +1,4 @@
 #include "base/errors.h"
-#include "platform/shared/in_order.h"
 #include "platform/shared/save_batch_state.h"
 #include "platform/shared/save_steps.h"
 

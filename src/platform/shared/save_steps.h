@@ -10,9 +10,9 @@
 #include <vector>
 
 // The steps of a save that each system takes in its own way (linux/save_steps.cpp,
-// win32/save_steps.cpp). The order they are taken in is shared: page_save.cpp,
-// interrupted_write.cpp and the batch (save_batch.cpp). The page's file, its temporary
-// file and its writer are the system's types (PageFile, Replacement, PageWriter).
+// win32/save_steps.cpp). The order they are taken in is shared: page_save.cpp and the
+// batch (save_batch.cpp). The page's file, its temporary file and its writer are the
+// system's types (PageFile, Replacement, PageWriter).
 
 // Refuses a page that may not be written: read-only (no write bit, for root too, or the
 // read-only attribute) or access denied. Throws EFCreateError.

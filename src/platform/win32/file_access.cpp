@@ -1,6 +1,6 @@
 #include "platform/file_access.h"
 
-#include "platform/win32/file_status.h"
+#include "platform/win32/file_io.h"
 #include "platform/win32/page_file.h"
 
 bool fileExists(const std::string& path) {

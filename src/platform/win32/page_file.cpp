@@ -3,13 +3,11 @@
 #include "base/causes.h"
 #include "base/errors.h"
 #include "platform/shared/save_batch_state.h"
-#include "platform/win32/cause_text.h"
-#include "platform/win32/file_owner.h"
-#include "platform/win32/final_path.h"
-#include "platform/win32/folder_handle.h"
+#include "platform/win32/file_io.h"
+#include "platform/win32/folder.h"
+#include "platform/win32/long_path.h"
 #include "platform/win32/path_walk.h"
-#include "platform/win32/read_from_start.h"
-#include "platform/win32/utf16.h"
+#include "platform/win32/win32_error.h"
 
 namespace {
 

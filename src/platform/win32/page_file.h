@@ -2,8 +2,7 @@
 
 #include "platform/file_identity.h"
 #include "platform/page_file.h"
-#include "platform/win32/file_status.h"
-#include "platform/win32/unique_handle.h"
+#include "platform/win32/file_io.h"
 
 #include <string>
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "platform/win32/file_status.h"
-#include "platform/win32/unique_handle.h"
+#include "platform/win32/file_io.h"
 
 #include <exception>
 #include <string>
 #include <vector>
+#include <windows.h>
 
 // Why a walk stopped: the Win32 code of the step that failed, or the refusal of a link
 // whose owner does not own what it leads to (then refusal names it and error is 0).
@@ -45,3 +45,14 @@ Reached walkPath(const std::wstring& longPath);
 // not (FILE_FLAG_OPEN_REPARSE_POINT in flags). Nobody may rename or remove it while it is
 // held; others may still read and write it. Invalid, with GetLastError set, on failure.
 UniqueHandle holdObject(const std::wstring& name, DWORD flags);
+
+// Owners of open files, for the rules that keep other users' links and folders out of a
+// run. Each handle needs READ_CONTROL. An owner that cannot be read counts as another's.
+
+// Whether the two open files have the same owner.
+bool haveOneOwner(HANDLE a, HANDLE b);
+
+// Whether the open file belongs to the running user: its owner is the user, or the owner
+// the user's process gives the files it makes (an elevated administrator's are the
+// Administrators group's).
+bool isOwnedBySelf(HANDLE file);

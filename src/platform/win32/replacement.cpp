@@ -1,7 +1,7 @@
 #include "platform/win32/replacement.h"
 
 #include "platform/shared/leftover_names.h"
-#include "platform/win32/utf16.h"
+#include "platform/win32/long_path.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "platform/win32/file_io.h"
 #include "platform/win32/page_file.h"
-#include "platform/win32/unique_handle.h"
 
 #include <functional>
 #include <string>

@@ -2,10 +2,9 @@
 
 #include "base/causes.h"
 #include "base/errors.h"
-#include "platform/win32/cause_text.h"
-#include "platform/win32/file_owner.h"
+#include "platform/win32/file_io.h"
 #include "platform/win32/path_walk.h"
-#include "platform/win32/write_all.h"
+#include "platform/win32/win32_error.h"
 
 namespace {
 

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+#include <unistd.h>
+#include <utility>
+
+// Owns a file descriptor and closes it when it goes.
+class UniqueFd {
+  public:
+    UniqueFd() = default;
+    explicit UniqueFd(int fd) : fd_(fd) {}
+    UniqueFd(UniqueFd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    UniqueFd& operator=(UniqueFd&& other) noexcept {
+        reset(std::exchange(other.fd_, -1));
+        return *this;
+    }
+    ~UniqueFd() { reset(); }
+
+    int get() const { return fd_; }
+    explicit operator bool() const { return fd_ >= 0; }
+    void reset(int fd = -1) {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = fd;
+    }
+    // Closes now and says whether the close went well (a late write error shows here).
+    bool close() { return ::close(std::exchange(fd_, -1)) == 0; }
+
+  private:
+    int fd_ = -1;
+};
+
+// Writes all of bytes at offset. Gives false, with errno set, when the file takes fewer.
+bool writeAll(int fd, std::string_view bytes, off_t offset);
+
+// Makes bytes the file's whole content, written over the old one, and flushes it to disk.
+// Gives false, with errno set, on the first step that fails.
+bool overwriteWhole(int fd, std::string_view bytes);
+
+// Whether a read stops with ENulByteError at the first NUL byte it meets.
+enum class NulBytes { Refused, Kept };
+
+// Reads the open file from its current offset, up to expectedSize bytes (fewer when it ends
+// before). Throws as readToEnd.
+std::string readExpected(int fd, std::size_t expectedSize, const std::string& path, NulBytes nul);
+
+// Reads the open file from its current offset to its end. expectedSize (its size when
+// opened) sizes the buffer; a file that has grown since is read on to its end all the
+// same. Throws EReadError (naming path) when a read fails, ENulByteError as soon as a
+// chunk holds a NUL byte when those are refused.
+std::string readToEnd(int fd, std::size_t expectedSize, const std::string& path, NulBytes nul);

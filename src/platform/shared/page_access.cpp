@@ -1,0 +1,58 @@
+#include "platform/shared/page_access.h"
+
+#include "base/causes.h"
+#include "base/errors.h"
+#include "platform/folder_path.h"
+#include "platform/page_file.h"
+#include "platform/standard_streams.h"
+#include "platform/system/page_file.h"
+
+#include <cerrno>
+#include <cstdio>
+
+PageLocation pageIn(const OpenFolder& folder, const std::string& name) {
+    return {folder, name, joinPath(folderPath(*folder), name)};
+}
+
+OpenPage openPage(const PageLocation& page, SaveBatch* saves) {
+    OpenPage opened = openPageIfPresent(page, saves);
+    if (!opened)
+        throw EFOpenError(page.path, causeText(ENOENT));
+    return opened;
+}
+
+OpenPage openPage(const std::string& path, SaveBatch* saves) {
+    const RunTarget target = openRunTarget(path);
+    if (target.folder)
+        throw EFOpenError(path, cause::notARegularFile);
+    return openPage(target.page, saves);
+}
+
+const std::string& pagePath(const PageFile& page) {
+    return page.path;
+}
+
+void ClosePage::operator()(PageFile* page) const {
+    delete page;
+}
+
+// "/" ends a folder on every system, the system's own separator too. The folder is taken
+// by value, so that a path built name by name grows in place.
+std::string joinPath(std::string folder, std::string_view name) {
+    if (folder.empty() || (folder.back() != '/' && folder.back() != folderSeparator))
+        folder += folderSeparator;
+    folder += name;
+    return folder;
+}
+
+void throwUnreachablePage(const std::string& path, const char* refusal, const std::string& cause) {
+    if (refusal != nullptr)
+        throw EFCreateError(path, refusal);
+    throw EFOpenError(path, cause);
+}
+
+void writeStandardOutput(const std::string& bytes) {
+    if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() ||
+        std::fflush(stdout) != 0)
+        throw EWriteError("standard output", causeText(errno));
+}
