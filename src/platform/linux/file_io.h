@@ -1,8 +1,12 @@
 #pragma once
 
+#include "base/nul_bytes.h"
+#include "platform/file_identity.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 #include <utility>
@@ -40,9 +44,6 @@ bool writeAll(int fd, std::string_view bytes, off_t offset);
 // Gives false, with errno set, on the first step that fails.
 bool overwriteWhole(int fd, std::string_view bytes);
 
-// Whether a read stops with ENulByteError at the first NUL byte it meets.
-enum class NulBytes { Refused, Kept };
-
 // Reads the open file from its current offset, up to expectedSize bytes (fewer when it ends
 // before). Throws as readToEnd.
 std::string readExpected(int fd, std::size_t expectedSize, const std::string& path, NulBytes nul);
@@ -52,3 +53,12 @@ std::string readExpected(int fd, std::size_t expectedSize, const std::string& pa
 // same. Throws EReadError (naming path) when a read fails, ENulByteError as soon as a
 // chunk holds a NUL byte when those are refused.
 std::string readToEnd(int fd, std::size_t expectedSize, const std::string& path, NulBytes nul);
+
+// A file's status in the neutral terms of file_identity.h.
+inline FileTime fileTime(const timespec& time) {
+    return {time.tv_sec, time.tv_nsec};
+}
+
+inline FileIdentity identityOf(const struct stat& st) {
+    return {st.st_dev, st.st_ino, st.st_size, fileTime(st.st_mtim), fileTime(st.st_ctim)};
+}

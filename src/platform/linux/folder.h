@@ -2,20 +2,13 @@
 
 #include "platform/folder.h"
 #include "platform/linux/file_io.h"
+#include "platform/shared/system_types.h"
 
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
 #include <memory>
 #include <string>
-
-struct Folder {
-    OpenFolder parent; // the folder it was reached from; null for one opened by its path
-    std::string name;  // its name in parent, or the path it was opened by, as given
-    UniqueFd fd;       // held without opening it for reading (O_PATH)
-    // The folder is append-only or immutable: a new file cannot take a page's place there.
-    bool takesNoRenames = false;
-};
 
 // Whether the folder (a descriptor) is append-only or immutable. A file system that keeps
 // no such marks says no.

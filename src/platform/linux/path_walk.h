@@ -1,34 +1,11 @@
 #pragma once
 
 #include "platform/linux/file_io.h"
+#include "platform/shared/system_types.h"
 
 #include <exception>
 #include <string>
 #include <sys/stat.h>
-
-// Why a walk stopped: the errno of the step that failed, or the refusal of a link whose
-// owner does not own what it leads to (then refusal names it and error is 0).
-class WalkError : public std::exception {
-  public:
-    WalkError(int error, const char* refusal = nullptr) : error_(error), refusal_(refusal) {}
-    int error() const { return error_; }
-    const char* refusal() const { return refusal_; }
-    // The refusal, or the system's text for the errno.
-    std::string cause() const;
-    const char* what() const noexcept override { return "the path cannot be walked"; }
-
-  private:
-    int error_;
-    const char* refusal_;
-};
-
-// What a path leads to, reached one step at a time from a folder held open.
-struct Reached {
-    UniqueFd folder;  // the folder that holds it (O_PATH); invalid when it is a walk's start
-    std::string name; // its name there, never a link
-    UniqueFd object;  // the thing itself, held without opening it for real (O_PATH)
-    struct stat status {};
-};
 
 // Walks path from the folder at (AT_FDCWD: the working folder; an absolute path starts at
 // the root). Every step is taken without following a link; a link met on the way, the

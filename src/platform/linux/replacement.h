@@ -1,18 +1,10 @@
 #pragma once
 
 #include "platform/linux/file_io.h"
-#include "platform/linux/page_file.h"
+#include "platform/shared/system_types.h"
 
 #include <functional>
 #include <string>
-
-// A hidden file in a page's folder. It is locked by the run that made it before that run
-// uses it and stays locked until it is renamed or removed, so that a clean-up never takes
-// a live one for one that a killed run left.
-struct TemporaryFile {
-    UniqueFd fd;
-    std::string name;
-};
 
 // Whether the name in folder still leads to the open file: a clean-up that got a hidden
 // file's lock in first, between its creation and its maker's lock, may have removed it.
@@ -24,15 +16,6 @@ bool lockAsOwnName(int folder, int fd, const std::string& name);
 
 // Creates a temporary file in the folder (a descriptor). Gives 0 or the errno of the failure.
 int createTemporaryFile(int folder, TemporaryFile& temporary);
-
-// A page's new content, written whole to a temporary file beside it, waiting to take the
-// page's place. The page keeps its exclusive lock until then. A page whose content stays
-// as it was has no temporary file: it only waits for its turn.
-struct Replacement {
-    PageFile page;
-    TemporaryFile temporary;
-    std::function<void()> whenInPlace; // runs once the new content has taken its place
-};
 
 // Gives the file `to` the inode flags of `from` that say what the file is rather than what
 // may be done to it (nodump, noatime, compress, no compress, nocow, sync), and its project

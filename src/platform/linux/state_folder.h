@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/linux/file_io.h"
+#include "platform/shared/system_types.h"
 
 #include <string>
 #include <vector>
@@ -13,7 +14,6 @@
 // way the user's or root's, as ssh judges ~/.ssh: so a user who runs with another user's
 // environment (su without "-") never writes into that user's folders, and nobody else can
 // move a folder that a journal was put in.
-enum class StateFolder { Existing, Created };
 
 // Opens the state folder that takes new journals (for reading its entries and making files
 // in it), made private to the user first when asked and missing: $XDG_STATE_HOME's, else

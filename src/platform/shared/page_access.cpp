@@ -4,8 +4,8 @@
 #include "base/errors.h"
 #include "platform/folder_path.h"
 #include "platform/page_file.h"
+#include "platform/shared/system_types.h"
 #include "platform/standard_streams.h"
-#include "platform/system/page_file.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -2,8 +2,7 @@
 
 #include "platform/file_identity.h"
 #include "platform/save_batch.h"
-#include "platform/system/journal.h"
-#include "platform/system/replacement.h"
+#include "platform/shared/system_types.h"
 
 #include <cstddef>
 #include <exception>

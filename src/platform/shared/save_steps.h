@@ -1,8 +1,6 @@
 #pragma once
 
-#include "platform/system/journal.h"
-#include "platform/system/page_file.h"
-#include "platform/system/replacement.h"
+#include "platform/shared/system_types.h"
 
 #include <cstddef>
 #include <string>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/nul_bytes.h"
 #include "platform/file_identity.h"
 
 #include <cstddef>
@@ -76,9 +77,6 @@ bool writeAll(HANDLE file, std::string_view bytes);
 // Makes bytes the whole content of the open file and flushes it to disk.
 // Gives false, with GetLastError set, when a write fails.
 bool overwriteWhole(HANDLE file, std::string_view bytes);
-
-// Whether a read stops with ENulByteError at the first NUL byte it meets.
-enum class NulBytes { Refused, Kept };
 
 // Reads the open file from its start, up to expectedSize bytes (fewer when it ends before),
 // in pieces. Throws EReadError (naming path) when a read fails, ENulByteError as soon as a

@@ -56,6 +56,10 @@ JournalStore::Journal::~Journal() {
     discard();
 }
 
+// The page carries no mark of a write in place here (an alternate data stream would be this
+// system's form of one): a killed write is found through the journal alone.
+void JournalStore::Journal::markPage(PageFile&, const PageWriter&) {}
+
 void JournalStore::Journal::discard() {
     if (file_)
         deleteOnClose(file_.get());

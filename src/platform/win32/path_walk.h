@@ -1,37 +1,12 @@
 #pragma once
 
+#include "platform/shared/system_types.h"
 #include "platform/win32/file_io.h"
 
 #include <exception>
 #include <string>
 #include <vector>
 #include <windows.h>
-
-// Why a walk stopped: the Win32 code of the step that failed, or the refusal of a link
-// whose owner does not own what it leads to (then refusal names it and error is 0).
-class WalkError : public std::exception {
-  public:
-    explicit WalkError(unsigned long error, const char* refusal = nullptr)
-        : error_(error), refusal_(refusal) {}
-    unsigned long error() const { return error_; }
-    const char* refusal() const { return refusal_; }
-    // The refusal, or the system's text for the code.
-    std::string cause() const;
-    const char* what() const noexcept override { return "the path cannot be walked"; }
-
-  private:
-    unsigned long error_;
-    const char* refusal_;
-};
-
-// What a path leads to. The walk holds every step it took, none of them open to deletion,
-// so that no step can be renamed, removed or swapped for a link until the walk is done.
-struct Reached {
-    std::vector<UniqueHandle> way; // the steps before the last, links themselves included
-    UniqueHandle object;           // what the path leads to: a link's target
-    FileStatus status;
-    bool throughLink = false; // the path itself no longer names where the object lies
-};
 
 // Walks the long form of a path (longPathForm) one name at a time from its root. Each
 // name is opened without following a link; a link (symbolic link or junction) met on the

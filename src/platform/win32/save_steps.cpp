@@ -4,6 +4,7 @@
 #include "base/errors.h"
 #include "platform/win32/file_io.h"
 #include "platform/win32/path_walk.h"
+#include "platform/win32/replacement.h"
 #include "platform/win32/win32_error.h"
 
 namespace {
