@@ -10,24 +10,27 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-bool writeAll(int fd, std::string_view bytes, off_t offset) {
+SystemResult writeAll(int fd, std::string_view bytes, off_t offset) {
     while (!bytes.empty()) {
         const ssize_t put = ::pwrite(fd, bytes.data(), bytes.size(), offset);
         if (put < 0 && errno == EINTR)
             continue;
         if (put == 0)
-            errno = ENOSPC;
-        if (put <= 0)
-            return false;
+            return systemError(ENOSPC);
+        if (put < 0)
+            return lastSystemError();
         bytes.remove_prefix(static_cast<std::size_t>(put));
         offset += put;
     }
-    return true;
+    return {};
 }
 
-bool overwriteWhole(int fd, std::string_view bytes) {
-    return writeAll(fd, bytes, 0) && ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 &&
-           ::fdatasync(fd) == 0;
+SystemResult overwriteWhole(int fd, std::string_view bytes) {
+    if (const SystemResult failure = writeAll(fd, bytes, 0))
+        return failure;
+    if (::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0 || ::fdatasync(fd) != 0)
+        return lastSystemError();
+    return {};
 }
 
 namespace {
@@ -113,4 +116,16 @@ std::string readToEnd(int fd, std::size_t expectedSize, const std::string& path,
     while (const std::size_t got = readSome(fd, tail, sizeof tail, path, nul))
         bytes.append(tail, got);
     return bytes;
+}
+
+SystemResult lastSystemError() {
+    return systemError(errno);
+}
+
+SystemResult systemError(int code) {
+    return {code, std::generic_category()};
+}
+
+std::string causeOf(SystemResult result) {
+    return result.category() == platformCategory() ? result.message() : causeText(result.value());
 }

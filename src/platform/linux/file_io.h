@@ -2,6 +2,7 @@
 
 #include "base/nul_bytes.h"
 #include "platform/file_identity.h"
+#include "platform/shared/system_result.h"
 
 #include <cstddef>
 #include <string>
@@ -37,12 +38,12 @@ class UniqueFd {
     int fd_ = -1;
 };
 
-// Writes all of bytes at offset. Gives false, with errno set, when the file takes fewer.
-bool writeAll(int fd, std::string_view bytes, off_t offset);
+// Writes all of bytes at offset (ENOSPC when the file takes no more).
+SystemResult writeAll(int fd, std::string_view bytes, off_t offset);
 
 // Makes bytes the file's whole content, written over the old one, and flushes it to disk.
-// Gives false, with errno set, on the first step that fails.
-bool overwriteWhole(int fd, std::string_view bytes);
+// Gives the failure of the first step that fails.
+SystemResult overwriteWhole(int fd, std::string_view bytes);
 
 // Reads the open file from its current offset, up to expectedSize bytes (fewer when it ends
 // before). Throws as readToEnd.

@@ -167,16 +167,16 @@ int createLocked(int folder, const std::string& name, UniqueFd& fd) {
     return EEXIST;
 }
 
-bool writeJournal(int fd, int folder, const std::string& start, std::string_view oldBytes,
-                  std::string_view newBytes) {
+SystemResult writeJournal(int fd, int folder, const std::string& start, std::string_view oldBytes,
+                          std::string_view newBytes) {
     off_t at = 0;
     for (const std::string_view part : {std::string_view(start), oldBytes, newBytes}) {
-        if (!writeAll(fd, part, at))
-            return false;
+        if (const SystemResult failure = writeAll(fd, part, at))
+            return failure;
         at += static_cast<off_t>(part.size());
     }
     // The journal's name must last through a crash as well.
-    return ::fdatasync(fd) == 0 && ::fsync(folder) == 0;
+    return ::fdatasync(fd) == 0 && ::fsync(folder) == 0 ? SystemResult() : lastSystemError();
 }
 
 // Takes the journal's lock: shared for a run that only looks, so that two checks never
@@ -251,12 +251,12 @@ JournalStore::Journal JournalStore::begin(const PageFile& page, std::string_view
     timespec now{};
     ::clock_gettime(CLOCK_REALTIME, &now);
     const std::uint64_t nonce = newMarkNonce();
-    if (!writeJournal(fd.get(), folder.get(),
-                      journalStart(file, fileTime(now), page.path, oldBytes, newBytes, nonce),
-                      oldBytes, newBytes)) {
-        failure = errno;
+    if (const SystemResult written =
+            writeJournal(fd.get(), folder.get(),
+                         journalStart(file, fileTime(now), page.path, oldBytes, newBytes, nonce),
+                         oldBytes, newBytes)) {
         ::unlinkat(folder.get(), journalFile.c_str(), 0);
-        throw EWriteError(page.path, causeText(failure));
+        throw EWriteError(page.path, causeOf(written));
     }
     return Journal(std::move(folder), journalFile, std::move(folderPath), nonce, std::move(fd));
 }

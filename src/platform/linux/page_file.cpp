@@ -48,8 +48,11 @@ void openLinkedFile(PageFile& page, int folder, const std::string& name) {
         throw EFOpenError(page.path, cause::changedMeanwhile);
 }
 
-// Opens the page's file; gives false when its name is not there.
-bool findFile(PageFile& page, const PageLocation& where) {
+} // namespace
+
+// The name is opened itself first, without following it: a link is walked under the link
+// rule (openLinkedFile).
+bool findPage(PageFile& page, const PageLocation& where) {
     const Folder& folder = *where.folder;
     page.file = openForReading(folder.fd.get(), where.name);
     if (page.file) {
@@ -77,21 +80,8 @@ bool findFile(PageFile& page, const PageLocation& where) {
     return true;
 }
 
-} // namespace
-
-OpenPage openPageIfPresent(const PageLocation& where, SaveBatch* saves) {
-    OpenPage opened(new PageFile);
-    PageFile& page = *opened;
-    page.path = where.path;
-    if (!findFile(page, where))
-        return nullptr;
-    if (saves != nullptr && saves->state().isWaiting(page.identity())) {
-        opened.reset();
-        saves->commit();
-        return openPageIfPresent(where, saves);
-    }
+void holdAgainstWriters(const PageFile& page) {
     holdAgainstWriters(page.file.get(), page.path);
-    return opened;
 }
 
 void holdAgainstWriters(int fd, const std::string& path) {
@@ -99,28 +89,15 @@ void holdAgainstWriters(int fd, const std::string& path) {
         throw EFOpenError(path, errno == EWOULDBLOCK ? cause::beingWritten : causeText(errno));
 }
 
-// A page that another program writes while it is read (an append, too) cannot be taken as a
-// whole: the status after the read must be the one before it, and its size what was read.
-std::string readPage(PageFile& page) {
-    const FileIdentity opened = page.identity();
-    if (::lseek(page.file.get(), 0, SEEK_SET) != 0)
-        throw EReadError(page.path, causeText(errno));
-    std::string bytes = readExpected(page.file.get(), static_cast<std::size_t>(page.status.st_size),
-                                     page.path, NulBytes::Refused);
-    if (::fstat(page.file.get(), &page.status) != 0)
-        throw EReadError(page.path, causeText(errno));
-    if (!opened.isUnchanged(page.identity()) ||
-        bytes.size() != static_cast<std::size_t>(page.status.st_size))
-        throw EFCreateError(page.path, cause::changedMeanwhile);
-    takeFingerprint(page, bytes);
-    return bytes;
-}
-
-std::string rereadPage(const PageFile& page) {
+std::string readFromStart(const PageFile& page, NulBytes nul) {
     if (::lseek(page.file.get(), 0, SEEK_SET) != 0)
         throw EReadError(page.path, causeText(errno));
     return readExpected(page.file.get(), static_cast<std::size_t>(page.status.st_size), page.path,
-                        NulBytes::Kept);
+                        nul);
+}
+
+SystemResult takeStatusAfresh(PageFile& page) {
+    return ::fstat(page.file.get(), &page.status) == 0 ? SystemResult() : lastSystemError();
 }
 
 namespace {

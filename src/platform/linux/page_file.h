@@ -23,9 +23,8 @@ void holdAgainstWriters(int fd, const std::string& path);
 // leaves the page's size and times as they were read. Such a page is told by its content:
 // a fingerprint of the bytes as read, against the page read again.
 
-// Keeps the fingerprint of the bytes just read where the page's times (its status as
-// read) cannot tell such a write; none elsewhere.
-void takeFingerprint(PageFile& page, std::string_view bytes);
+// takeFingerprint (system_types.h) keeps the fingerprint of the bytes just read where the
+// page's times (its status as read) cannot tell such a write; none elsewhere.
 
 // Whether the page's content read again, when it was fingerprinted, is what was read: a page
 // that can no longer be read is not known to be.

@@ -22,21 +22,21 @@ bool lockAsOwnName(int folder, int fd, const std::string& name) {
     return ::flock(fd, LOCK_EX | LOCK_NB) == 0 && isStillNamed(folder, fd, name);
 }
 
-int createTemporaryFile(int folder, TemporaryFile& temporary) {
+SystemResult createTemporaryFile(int folder, TemporaryFile& temporary) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         temporary.name = newTemporaryName();
         temporary.fd.reset(::openat(folder, temporary.name.c_str(),
                                     O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
         if (!temporary.fd) {
             if (errno != EEXIST)
-                return errno;
+                return lastSystemError();
             continue;
         }
         if (lockAsOwnName(folder, temporary.fd.get(), temporary.name))
-            return 0;
+            return {};
         temporary.fd.reset();
     }
-    return EEXIST;
+    return systemError(EEXIST);
 }
 
 namespace {

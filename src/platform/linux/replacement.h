@@ -14,8 +14,8 @@ bool isStillNamed(int folder, int fd, const std::string& name);
 // still leads to it.
 bool lockAsOwnName(int folder, int fd, const std::string& name);
 
-// Creates a temporary file in the folder (a descriptor). Gives 0 or the errno of the failure.
-int createTemporaryFile(int folder, TemporaryFile& temporary);
+// Creates a temporary file in the folder (a descriptor).
+SystemResult createTemporaryFile(int folder, TemporaryFile& temporary);
 
 // Gives the file `to` the inode flags of `from` that say what the file is rather than what
 // may be done to it (nodump, noatime, compress, no compress, nocow, sync), and its project

@@ -78,63 +78,70 @@ int flushFileSystemOf(const PageFile& page) {
     return opened && ::syncfs(opened.get()) == 0 ? 0 : errno;
 }
 
+SystemResult resultOf(bool done) {
+    return done ? SystemResult() : lastSystemError();
+}
+
 } // namespace
 
 // Whether the running user may write the page, asked of the system as an open for writing
 // would (owner, group, ACL, a read-only mount, an immutable file). A page without any write
 // bit is read-only for everybody, root included.
-void checkWritable(const PageFile& page) {
+SystemResult checkWritable(const PageFile& page) {
     if ((page.status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
-        throw EFCreateError(page.path, cause::readOnly);
-    if (::faccessat(page.folder.get(), page.name.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) !=
-        0)
-        throw EFCreateError(page.path, causeText(errno));
+        return PlatformOutcome::readOnly;
+    return resultOf(::faccessat(page.folder.get(), page.name.c_str(), W_OK,
+                                AT_EACCESS | AT_SYMLINK_NOFOLLOW) == 0);
 }
 
-void refuseForeignHardLink(const PageFile& page) {
+SystemResult refuseForeignHardLink(const PageFile& page) {
     if (page.status.st_nlink <= 1)
-        return;
+        return {};
     struct stat folder {};
     if (::fstat(page.folder.get(), &folder) != 0)
-        throw EFCreateError(page.path, causeText(errno));
+        return lastSystemError();
     if (folder.st_uid != page.status.st_uid && folder.st_uid != ::geteuid())
-        throw EFCreateError(page.path, cause::foreignHardLink);
+        return PlatformOutcome::foreignHardLink;
+    return {};
 }
 
 // The exclusive lock stands for "no sharing": it cannot be had while another process holds
 // any lock on the page.
-void holdExclusively(PageFile& page) {
+SystemResult holdExclusively(PageFile& page) {
     if (::flock(page.file.get(), LOCK_EX | LOCK_NB) != 0)
-        throw EFCreateError(page.path, cause::heldOpen);
+        return PlatformOutcome::heldOpen;
+    return {};
 }
 
 bool mayBeReplaced(const PageFile& page) {
     return page.status.st_nlink == 1 && !page.folderTakesNoRenames;
 }
 
-bool writeReplacement(Replacement& replacement, std::string_view bytes) {
+SystemResult writeReplacement(Replacement& replacement, std::string_view bytes) {
     const PageFile& page = replacement.page;
-    const int failure = createTemporaryFile(page.folder.get(), replacement.temporary);
-    if (failure == EACCES || failure == EPERM || failure == EROFS)
-        return false;
-    if (failure != 0)
-        throw EWriteError(page.path, causeText(failure));
+    if (const SystemResult failure = createTemporaryFile(page.folder.get(), replacement.temporary))
+        return failure == std::errc::permission_denied ||
+                       failure == std::errc::operation_not_permitted ||
+                       failure == std::errc::read_only_file_system
+                   ? PlatformOutcome::writeInPlace
+                   : failure;
     // Before the bytes: nocow takes only on a file without data.
     if (!copyInodeFlags(page.file.get(), replacement.temporary.fd.get())) {
         abandonReplacement(replacement);
-        return false;
+        return PlatformOutcome::writeInPlace;
     }
-    if (!writeAll(replacement.temporary.fd.get(), bytes, 0)) {
-        const int writeFailure = errno;
+    if (const SystemResult failure = writeAll(replacement.temporary.fd.get(), bytes, 0)) {
         abandonReplacement(replacement);
-        throw EWriteError(page.path, causeText(writeFailure));
+        return failure;
     }
     if (copyMetadata(page, replacement.temporary.fd.get()))
-        return true;
+        return {};
     abandonReplacement(replacement);
-    return false;
+    return PlatformOutcome::writeInPlace;
 }
 
+// The check by name comes last: a rename over the page is told by its name leading to
+// another file, which no timestamp, however coarse, can hide.
 bool isUnchangedSinceRead(const PageFile& page) {
     struct stat now {};
     struct stat named {};
@@ -144,36 +151,37 @@ bool isUnchangedSinceRead(const PageFile& page) {
            page.identity().isSameFile(identityOf(named));
 }
 
-PageWriter openForWriting(PageFile& page) {
-    PageWriter writer{UniqueFd(::openat(page.folder.get(), page.name.c_str(),
-                                        O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC))};
+SystemResult openForWriting(PageFile& page, PageWriter& writer) {
+    writer.fd.reset(::openat(page.folder.get(), page.name.c_str(),
+                             O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     struct stat st {};
     if (!writer.fd || ::fstat(writer.fd.get(), &st) != 0)
-        throw EFCreateError(page.path, causeText(errno));
+        return lastSystemError();
     if (!page.identity().isSameFile(identityOf(st)))
-        throw EFCreateError(page.path, cause::changedMeanwhile);
-    return writer;
+        return PlatformOutcome::changedMeanwhile;
+    return {};
 }
 
 // A file system that cannot reserve room is written all the same; a write that then fails
 // is undone.
-std::string reserveRoom(PageWriter& writer, std::size_t newSize, std::size_t oldSize) {
+SystemResult reserveRoom(PageWriter& writer, std::size_t newSize, std::size_t oldSize) {
     if (newSize <= oldSize ||
         ::fallocate(writer.fd.get(), FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(newSize)) == 0 ||
         errno == EOPNOTSUPP || errno == ENOSYS)
         return {};
-    return causeText(errno);
+    return lastSystemError();
 }
 
-std::string overwrite(PageWriter& writer, std::string_view bytes) {
-    return overwriteWhole(writer.fd.get(), bytes) ? std::string() : causeText(errno);
+SystemResult overwrite(PageWriter& writer, std::string_view bytes) {
+    return overwriteWhole(writer.fd.get(), bytes);
 }
 
-void afterWriteInPlace(PageFile& page, PageWriter writer) {
+SystemResult afterWriteInPlace(PageFile& page, PageWriter writer) {
     writer.fd.reset();
-    if (::fstat(page.file.get(), &page.status) != 0)
-        throw EReadError(page.path, causeText(errno));
+    if (const SystemResult failure = takeStatusAfresh(page))
+        return failure;
     ::flock(page.file.get(), LOCK_SH | LOCK_NB);
+    return {};
 }
 
 // One flush per file system, for all the waiting files on it (a group of unchanged pages
@@ -198,8 +206,8 @@ GroupFlush flushTogether(const std::vector<Replacement>& waiting,
         const auto [fileSystem, first] = flushed.try_emplace(replacement->page.status.st_dev, 0);
         if (first)
             fileSystem->second = flushFileSystemOf(replacement->page);
-        result.renames.push_back(fileSystem->second == 0 ? std::string()
-                                                         : causeText(fileSystem->second));
+        result.renames.push_back(fileSystem->second == 0 ? SystemResult()
+                                                         : systemError(fileSystem->second));
     }
     return result;
 }
@@ -208,30 +216,20 @@ void abandonReplacement(Replacement& replacement) {
     removeTemporaryFile(replacement.page.folder.get(), replacement.temporary);
 }
 
-bool completeReplacement(Replacement& replacement, Flush flush) {
+SystemResult flushTemporaryFile(Replacement& replacement) {
+    return resultOf(::fdatasync(replacement.temporary.fd.get()) == 0);
+}
+
+SystemResult putInPlace(Replacement& replacement) {
     PageFile& page = replacement.page;
-    if (!replacement.temporary.fd) {
-        page.file.reset();
-        return false;
-    }
-    if (flush == Flush::EachFile && ::fdatasync(replacement.temporary.fd.get()) != 0) {
-        const int failure = errno;
-        abandonReplacement(replacement);
-        throw EWriteError(page.path, causeText(failure));
-    }
-    // The check by name comes last: a rename over the page is told by its name leading to
-    // another file, which no timestamp, however coarse, can hide.
-    if (!isUnchangedSinceRead(page)) {
-        abandonReplacement(replacement);
-        throw EFCreateError(page.path, cause::changedMeanwhile);
-    }
     if (::renameat(page.folder.get(), replacement.temporary.name.c_str(), page.folder.get(),
-                   page.name.c_str()) != 0) {
-        const int failure = errno;
-        abandonReplacement(replacement);
-        throw EFCreateError(page.path, causeText(failure));
-    }
+                   page.name.c_str()) != 0)
+        return lastSystemError();
     replacement.temporary.fd.reset();
     page.file.reset();
-    return true;
+    return {};
+}
+
+void letGo(PageFile& page) {
+    page.file.reset();
 }

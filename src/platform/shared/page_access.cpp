@@ -4,6 +4,7 @@
 #include "base/errors.h"
 #include "platform/folder_path.h"
 #include "platform/page_file.h"
+#include "platform/shared/save_batch_state.h"
 #include "platform/shared/system_types.h"
 #include "platform/standard_streams.h"
 
@@ -26,6 +27,39 @@ OpenPage openPage(const std::string& path, SaveBatch* saves) {
     if (target.folder)
         throw EFOpenError(path, cause::notARegularFile);
     return openPage(target.page, saves);
+}
+
+OpenPage openPageIfPresent(const PageLocation& where, SaveBatch* saves) {
+    OpenPage opened(new PageFile);
+    opened->path = where.path;
+    if (!findPage(*opened, where))
+        return nullptr;
+    // A page whose new content still waits is read with it: the batch is committed first.
+    if (saves != nullptr && saves->state().isWaiting(opened->identity())) {
+        opened.reset();
+        saves->commit();
+        return openPageIfPresent(where, saves);
+    }
+    holdAgainstWriters(*opened);
+    return opened;
+}
+
+// A page that another program writes while it is read (an append, too) cannot be taken as a
+// whole: the status after the read must be the one before it, and its size what was read.
+std::string readPage(PageFile& page) {
+    const FileIdentity opened = page.identity();
+    std::string bytes = readFromStart(page, NulBytes::Refused);
+    if (const SystemResult failure = takeStatusAfresh(page))
+        throw EReadError(page.path, causeOf(failure));
+    if (!opened.isUnchanged(page.identity()) ||
+        bytes.size() != static_cast<std::size_t>(page.identity().size))
+        throw EFCreateError(page.path, cause::changedMeanwhile);
+    takeFingerprint(page, bytes);
+    return bytes;
+}
+
+std::string rereadPage(const PageFile& page) {
+    return readFromStart(page, NulBytes::Kept);
 }
 
 const std::string& pagePath(const PageFile& page) {

@@ -21,6 +21,12 @@ void refuseIfChanged(const PageFile& page) {
         throw EFCreateError(page.path, cause::changedMeanwhile);
 }
 
+PageWriter writerOf(PageFile& page) {
+    PageWriter writer;
+    raiseIf<EFCreateError>(openForWriting(page, writer), page);
+    return writer;
+}
+
 // Writes bytes over the page's own content. The page's old and new bytes go to a journal
 // in the user's state folder first, room for a growing page is reserved, and only then is
 // the page written: a full disk fails before the page is touched, a write error puts the
@@ -35,33 +41,36 @@ void writeInPlace(PageFile& page, std::string_view bytes, JournalStore& journals
     refuseIfChanged(page);
     const std::string oldBytes = oldContent(page);
     JournalStore::Journal journal = journals.begin(page, oldBytes, bytes);
-    PageWriter writer = openForWriting(page);
+    PageWriter writer = writerOf(page);
     refuseIfChanged(page);
     journal.markPage(page, writer);
-    if (const std::string noRoom = reserveRoom(writer, bytes.size(), oldBytes.size());
-        !noRoom.empty())
-        throw EWriteError(page.path, noRoom);
-    if (const std::string failure = overwrite(writer, bytes); !failure.empty()) {
+    raiseIf<EWriteError>(reserveRoom(writer, bytes.size(), oldBytes.size()), page);
+    if (const SystemResult failure = overwrite(writer, bytes)) {
         // Should the old bytes not go back either, the journal stays for the next run.
-        if (!overwrite(writer, oldBytes).empty())
+        if (overwrite(writer, oldBytes))
             journal.keep();
-        throw EWriteError(page.path, failure);
+        throw EWriteError(page.path, causeOf(failure));
     }
     journal.discard();
-    afterWriteInPlace(page, std::move(writer));
+    raiseIf<EReadError>(afterWriteInPlace(page, std::move(writer)), page);
 }
 
 } // namespace
 
 void savePage(OpenPage page, std::string_view bytes, SaveBatch& saves,
               std::function<void()> whenInPlace) {
-    checkWritable(*page);
-    refuseForeignHardLink(*page);
-    holdExclusively(*page);
+    raiseIf<EFCreateError>(checkWritable(*page), *page);
+    raiseIf<EFCreateError>(refuseForeignHardLink(*page), *page);
+    raiseIf<EFCreateError>(holdExclusively(*page), *page);
     Replacement replacement{std::move(*page), {}, std::move(whenInPlace)};
-    if (mayBeReplaced(replacement.page) && writeReplacement(replacement, bytes)) {
-        saves.state().add(std::move(replacement), bytes.size());
-        return;
+    if (mayBeReplaced(replacement.page)) {
+        const SystemResult written = writeReplacement(replacement, bytes);
+        if (!written) {
+            saves.state().add(std::move(replacement), bytes.size());
+            return;
+        }
+        if (written != PlatformOutcome::writeInPlace)
+            throw EWriteError(replacement.page.path, causeOf(written));
     }
     saves.commit();
     writeInPlace(replacement.page, bytes, saves.state().journals());
@@ -70,19 +79,18 @@ void savePage(OpenPage page, std::string_view bytes, SaveBatch& saves,
 }
 
 void keepPage(OpenPage page, SaveBatch& saves, std::function<void()> whenInPlace) {
-    checkWritable(*page);
-    holdExclusively(*page);
+    raiseIf<EFCreateError>(checkWritable(*page), *page);
+    raiseIf<EFCreateError>(holdExclusively(*page), *page);
     saves.state().add(Replacement{std::move(*page), {}, std::move(whenInPlace)}, 0);
 }
 
 namespace {
 
 void completeWrite(PageFile& page, const std::string& newBytes) {
-    holdExclusively(page);
-    PageWriter writer = openForWriting(page);
-    if (const std::string failure = overwrite(writer, newBytes); !failure.empty())
-        throw EWriteError(page.path, failure);
-    afterWriteInPlace(page, std::move(writer));
+    raiseIf<EFCreateError>(holdExclusively(page), page);
+    PageWriter writer = writerOf(page);
+    raiseIf<EWriteError>(overwrite(writer, newBytes), page);
+    raiseIf<EReadError>(afterWriteInPlace(page, std::move(writer)), page);
 }
 
 } // namespace

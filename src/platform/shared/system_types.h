@@ -1,9 +1,11 @@
 #pragma once
 
+#include "base/nul_bytes.h"
 #include "platform/file_identity.h"
 #include "platform/folder.h"
 #include "platform/page_file.h"
 #include "platform/shared/journal_format.h"
+#include "platform/shared/system_result.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -125,7 +127,25 @@ struct PageFile {
 #endif
 };
 
-// Reads the page again from its start, as many bytes as its status says.
+// Each system's steps of opening and reading a page (linux/page_file.cpp,
+// win32/page_file.cpp), which page_access.cpp takes in order.
+
+// Opens the page's file from its folder under the link rule and takes its status; false
+// when its name is not there. Throws EFOpenError, EFCreateError (a link refused).
+bool findPage(PageFile& page, const PageLocation& where);
+// Keeps writers off the open page from its read to its save: a shared lock where the system
+// has one. Throws EFOpenError (another program is writing it).
+void holdAgainstWriters(const PageFile& page);
+// Reads the open page from its start, as many bytes as its status says (fewer when it ends
+// before). Throws EReadError, ENulByteError (when those are refused).
+std::string readFromStart(const PageFile& page, NulBytes nul);
+// Takes the open page's status afresh.
+SystemResult takeStatusAfresh(PageFile& page);
+// Keeps what the check before the save needs of the bytes just read, where the page's
+// times cannot tell another program's write of the same size (Linux's coarse clocks).
+void takeFingerprint(PageFile& page, std::string_view bytes);
+
+// Reads the page again from its start, as many bytes as its status says (page_access.cpp).
 std::string rereadPage(const PageFile& page);
 
 // The page's file open for writing its content in place.
@@ -133,7 +153,7 @@ struct PageWriter {
 #ifdef _WIN32
     // The handle is the page's own (PageFile::handle), which holds it; other programs may
     // still read the page.
-    HANDLE handle;
+    HANDLE handle = nullptr;
 #else
     UniqueFd fd;
 #endif
@@ -146,9 +166,15 @@ struct TemporaryFile {
 #ifdef _WIN32
     UniqueHandle handle; // open to nobody else from its creation
     std::wstring name;   // its full name in the long form; empty when there is none
+    explicit operator bool() const {
+        return !name.empty();
+    }
 #else
     UniqueFd fd; // locked
     std::string name;
+    explicit operator bool() const {
+        return static_cast<bool>(fd);
+    }
 #endif
 };
 

@@ -24,19 +24,19 @@ bool takeAttributes(HANDLE file, DWORD attributes) {
 
 } // namespace
 
-bool createTemporaryFile(const std::wstring& folder, TemporaryFile& temporary) {
+SystemResult createTemporaryFile(const std::wstring& folder, TemporaryFile& temporary) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         temporary.name = folder + toUtf16(newTemporaryName());
         temporary.handle =
             UniqueHandle(CreateFileW(temporary.name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                      FILE_ATTRIBUTE_HIDDEN, nullptr));
         if (temporary.handle)
-            return true;
+            return {};
         if (GetLastError() != ERROR_FILE_EXISTS)
             break;
     }
     temporary.name.clear();
-    return false;
+    return lastSystemError();
 }
 
 // ReplaceFileW gives the page's attributes to its new content on Windows, but neither Wine's

@@ -6,9 +6,8 @@
 #include <functional>
 #include <string>
 
-// Creates a temporary file in the folder (its long form, ending in "\"). Gives false, with
-// GetLastError set, when it cannot.
-bool createTemporaryFile(const std::wstring& folder, TemporaryFile& temporary);
+// Creates a temporary file in the folder (its long form, ending in "\").
+SystemResult createTemporaryFile(const std::wstring& folder, TemporaryFile& temporary);
 
 // Puts the temporary file in the page's place with the page's attributes and ACL, letting
 // go of both files' handles first. Gives false, with GetLastError set, when it cannot.

@@ -43,3 +43,17 @@ std::wstring asCauseLine(std::wstring_view message) {
         line.pop_back();
     return line;
 }
+
+SystemResult lastSystemError() {
+    return systemError(static_cast<int>(GetLastError()));
+}
+
+SystemResult systemError(int code) {
+    return {code, std::system_category()};
+}
+
+std::string causeOf(SystemResult result) {
+    return result.category() == platformCategory()
+               ? result.message()
+               : win32CauseText(static_cast<unsigned long>(result.value()));
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/shared/system_result.h"
+
 #include <string>
 #include <string_view>
 #include <system_error>
