@@ -283,11 +283,12 @@ FolderEntries readFolderEntries(const std::wstring& folder) {
     return FolderReader(folder).read();
 }
 
-std::vector<std::string> namesMatching(const std::wstring& folder, const wchar_t* pattern) {
+std::vector<std::string> namesMatching(const std::wstring& folder, std::string_view pattern) {
     std::vector<std::string> names;
     WIN32_FIND_DATAW entry{};
-    const Search search(orNull(FindFirstFileExW((folder + pattern).c_str(), FindExInfoBasic, &entry,
-                                                FindExSearchNameMatch, nullptr, 0)));
+    const Search search(
+        orNull(FindFirstFileExW((folder + toUtf16(pattern)).c_str(), FindExInfoBasic, &entry,
+                                FindExSearchNameMatch, nullptr, 0)));
     if (!search)
         return names;
     do

@@ -5,6 +5,7 @@
 #include "platform/win32/file_io.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Holds the folder (a handle of its own) under the path given and its long form.
@@ -27,4 +28,4 @@ FolderEntries readFolderEntries(const std::wstring& folder);
 // The names in the folder (its long form, ending in "\") that the system's wildcard pattern
 // matches, hidden ones included, in UTF-8; none when the folder cannot be read. For the
 // program's own hidden files.
-std::vector<std::string> namesMatching(const std::wstring& folder, const wchar_t* pattern);
+std::vector<std::string> namesMatching(const std::wstring& folder, std::string_view pattern);

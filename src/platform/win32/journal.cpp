@@ -100,7 +100,7 @@ std::optional<JournalStore::LeftOver> JournalStore::leftOverOf(const PageFile& p
         listed_ = true;
         folder_ = openStateFolder(StateFolder::Existing);
         if (folder_)
-            for (std::string& name : namesMatching(folder_->longForm, L".brisklet-*.journal"))
+            for (std::string& name : namesMatching(folder_->longForm, journalFilePattern()))
                 if (isJournalFileName(name))
                     names_.insert(std::move(name));
     }

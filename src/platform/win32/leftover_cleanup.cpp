@@ -21,7 +21,7 @@ void removeIfLeftOver(const std::wstring& name) {
 } // namespace
 
 void cleanUpAfterKilledRuns(const Folder& folder) {
-    for (const std::string& name : namesMatching(folder.longForm, L".brisklet-*.tmp"))
+    for (const std::string& name : namesMatching(folder.longForm, temporaryFilePattern()))
         if (isTemporaryFileName(name))
             removeIfLeftOver(folder.longForm + toUtf16(name));
 }
