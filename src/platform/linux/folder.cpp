@@ -80,9 +80,9 @@ OpenFolder held(OpenFolder parent, std::string name, UniqueFd fd) {
 }
 
 EInOutError folderError(const WalkError& error, const std::string& path) {
-    if (error.refusal() != nullptr)
-        return EInOutError::withCode(3, path, error.refusal());
-    return EInOutError::fromErrno(error.error(), path);
+    if (error.isRefusal())
+        return EInOutError::withCode(EInOutError::invalidFilename, path, error.cause());
+    return EInOutError::fromErrno(error.failure().value(), path);
 }
 
 } // namespace
@@ -136,7 +136,7 @@ OpenFolder openSubfolder(const OpenFolder& folder, const std::string& name) {
     if (!fd && (failure == ENOENT || failure == ENOTDIR))
         return nullptr;
     if (!fd && refusedForWantOfSearch(folder->fd.get(), failure))
-        throw EInOutError::withCode(5, joinPath(folderPath(*folder), name),
+        throw EInOutError::withCode(EInOutError::accessDenied, joinPath(folderPath(*folder), name),
                                     cause::folderNotSearchable);
     if (!fd)
         throw EInOutError::fromErrno(failure, joinPath(folderPath(*folder), name));
@@ -176,7 +176,7 @@ RunTarget openRunTarget(const std::string& path) {
         return {nullptr,
                 {heldFolder(std::move(folder), std::move(reached.folder)), reached.name, path}};
     } catch (const WalkError& error) {
-        throwUnreachablePage(path, error.refusal(), error.cause());
+        throwUnreachablePage(path, error);
     }
 }
 

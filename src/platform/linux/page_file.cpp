@@ -73,9 +73,9 @@ bool findPage(PageFile& page, const PageLocation& where) {
     try {
         openLinkedFile(page, folder.fd.get(), where.name);
     } catch (const WalkError& error) {
-        if (error.refusal() == nullptr && error.error() == ENOENT)
+        if (error.failure() == std::errc::no_such_file_or_directory)
             return false;
-        throwUnreachablePage(page.path, error.refusal(), error.cause());
+        throwUnreachablePage(page.path, error);
     }
     return true;
 }

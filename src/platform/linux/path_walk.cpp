@@ -18,14 +18,14 @@ constexpr int maxLinks = 40;
 UniqueFd holdAt(int folder, const char* name) {
     UniqueFd held(::openat(folder, name, O_PATH | O_NOFOLLOW | O_CLOEXEC));
     if (!held)
-        throw WalkError(errno);
+        throw WalkError(lastSystemError());
     return held;
 }
 
 struct stat statusOf(int held) {
     struct stat st {};
     if (::fstat(held, &st) != 0)
-        throw WalkError(errno);
+        throw WalkError(lastSystemError());
     return st;
 }
 
@@ -33,9 +33,9 @@ std::string linkTarget(int link) {
     char target[PATH_MAX];
     const ssize_t length = ::readlinkat(link, "", target, sizeof target);
     if (length < 0)
-        throw WalkError(errno);
+        throw WalkError(lastSystemError());
     if (static_cast<std::size_t>(length) == sizeof target)
-        throw WalkError(ENAMETOOLONG);
+        throw WalkError(systemError(ENAMETOOLONG));
     return std::string(target, static_cast<std::size_t>(length));
 }
 
@@ -55,7 +55,7 @@ class Walk {
 
 void Walk::pass(const struct stat& folder) const {
     if (trust_ && !trust_->folder(folder))
-        throw WalkError(EPERM);
+        throw WalkError(systemError(EPERM));
 }
 
 Reached Walk::from(int at, const std::string& path) {
@@ -79,7 +79,7 @@ Reached Walk::from(int at, const std::string& path) {
         here = S_ISLNK(next.status.st_mode) ? follow(std::move(next)) : std::move(next);
     }
     if (path.ends_with('/') && !S_ISDIR(here.status.st_mode))
-        throw WalkError(ENOTDIR);
+        throw WalkError(systemError(ENOTDIR));
     pass(here.status);
     return here;
 }
@@ -89,30 +89,26 @@ Reached Walk::from(int at, const std::string& path) {
 // be trusted itself, whatever it leads to.
 Reached Walk::follow(Reached link) {
     if (--linksLeft_ < 0)
-        throw WalkError(ELOOP);
+        throw WalkError(systemError(ELOOP));
     if (trust_ && !trust_->link(link.status))
-        throw WalkError(EPERM);
+        throw WalkError(systemError(EPERM));
     Reached target = from(link.folder.get(), linkTarget(link.object.get()));
     if (!trust_ && target.status.st_uid != link.status.st_uid)
-        throw WalkError(0, S_ISDIR(target.status.st_mode) ? cause::foreignFolderLink
-                                                          : cause::foreignFileLink);
+        throw WalkError(S_ISDIR(target.status.st_mode) ? PlatformOutcome::foreignFolderLink
+                                                       : PlatformOutcome::foreignFileLink);
     return target;
 }
 
 } // namespace
 
-std::string WalkError::cause() const {
-    return refusal_ != nullptr ? refusal_ : causeText(error_);
-}
-
 Reached walkPath(int at, const std::string& path) {
     if (path.empty())
-        throw WalkError(ENOENT);
+        throw WalkError(systemError(ENOENT));
     return Walk().from(at, path);
 }
 
 Reached walkTrustedPath(const std::string& path, Trust trust) {
     if (!path.starts_with('/'))
-        throw WalkError(ENOENT);
+        throw WalkError(systemError(ENOENT));
     return Walk(trust).from(AT_FDCWD, path);
 }

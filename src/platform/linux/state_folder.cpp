@@ -71,7 +71,7 @@ UniqueFd openPlace(const Place& place, StateFolder mode) {
     try {
         folder = walkTrustedPath(place.base, {isSafeOnTheWay, isUsersOrRoots}).object;
     } catch (const WalkError& error) {
-        errno = error.error() != 0 ? error.error() : EPERM;
+        errno = error.isRefusal() ? EPERM : error.failure().value();
         return UniqueFd();
     }
     for (std::size_t i = 0; folder && i < place.below.size(); ++i) {

@@ -79,10 +79,10 @@ std::string joinPath(std::string folder, std::string_view name) {
     return folder;
 }
 
-void throwUnreachablePage(const std::string& path, const char* refusal, const std::string& cause) {
-    if (refusal != nullptr)
-        throw EFCreateError(path, refusal);
-    throw EFOpenError(path, cause);
+void throwUnreachablePage(const std::string& path, const WalkError& error) {
+    if (error.isRefusal())
+        throw EFCreateError(path, error.cause());
+    throw EFOpenError(path, error.cause());
 }
 
 void writeStandardOutput(const std::string& bytes) {

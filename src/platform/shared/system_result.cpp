@@ -19,6 +19,10 @@ class PlatformCategory : public std::error_category {
             return cause::foreignHardLink;
         case PlatformOutcome::changedMeanwhile:
             return cause::changedMeanwhile;
+        case PlatformOutcome::foreignFileLink:
+            return cause::foreignFileLink;
+        case PlatformOutcome::foreignFolderLink:
+            return cause::foreignFolderLink;
         }
         return "outcome " + std::to_string(outcome);
     }

@@ -31,6 +31,8 @@ enum class PlatformOutcome {
     heldOpen,
     foreignHardLink,
     changedMeanwhile,
+    foreignFileLink,
+    foreignFolderLink,
 };
 
 const std::error_category& platformCategory();

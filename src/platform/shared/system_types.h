@@ -55,32 +55,19 @@ struct Folder {
 };
 
 // Why a walk of a path stopped: the system's code of the step that failed, or the refusal
-// of a link whose owner does not own what it leads to (then refusal names it and error is
-// 0). linux/path_walk.cpp, win32/path_walk.cpp.
+// of a link whose owner does not own what it leads to (PlatformOutcome::foreignFileLink,
+// foreignFolderLink). linux/path_walk.cpp, win32/path_walk.cpp.
 class WalkError : public std::exception {
   public:
-#ifdef _WIN32
-    using Code = unsigned long; // a Win32 error code
-#else
-    using Code = int; // an errno
-#endif
-    explicit WalkError(Code error, const char* refusal = nullptr)
-        : error_(error), refusal_(refusal) {}
-    Code error() const {
-        return error_;
-    }
-    const char* refusal() const {
-        return refusal_;
-    }
+    explicit WalkError(SystemResult failure) : failure_(failure) {}
+    SystemResult failure() const { return failure_; }
+    bool isRefusal() const { return failure_.category() == platformCategory(); }
     // The refusal, or the system's text for the code.
-    std::string cause() const;
-    const char* what() const noexcept override {
-        return "the path cannot be walked";
-    }
+    std::string cause() const { return causeOf(failure_); }
+    const char* what() const noexcept override { return "the path cannot be walked"; }
 
   private:
-    Code error_;
-    const char* refusal_;
+    SystemResult failure_;
 };
 
 // What a walked path leads to.

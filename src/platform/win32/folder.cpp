@@ -78,9 +78,9 @@ OpenFolder openLongFolder(const std::string& path, const std::wstring& longForm)
             throw folderError(ERROR_DIRECTORY, path);
         return heldAtEnd(path, longForm, std::move(reached));
     } catch (const WalkError& error) {
-        if (error.refusal() != nullptr)
-            throw EInOutError::withCode(ERROR_PATH_NOT_FOUND, path, error.refusal());
-        throw folderError(error.error(), path);
+        if (error.isRefusal())
+            throw EInOutError::withCode(ERROR_PATH_NOT_FOUND, path, error.cause());
+        throw folderError(static_cast<unsigned long>(error.failure().value()), path);
     }
 }
 
@@ -172,7 +172,7 @@ RunTarget openRunTarget(const std::string& path) {
     } catch (const std::system_error& error) {
         throw EFOpenError(path, win32CauseText(static_cast<unsigned long>(error.code().value())));
     } catch (const WalkError& error) {
-        throwUnreachablePage(path, error.refusal(), error.cause());
+        throwUnreachablePage(path, error);
     } catch (const EInOutError& error) {
         throw EFOpenError(path, error.cause());
     }

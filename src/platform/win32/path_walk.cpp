@@ -30,22 +30,18 @@ std::size_t rootLength(const std::wstring& path) {
 FileStatus statusOrThrow(HANDLE held) {
     const std::optional<FileStatus> status = statusOf(held);
     if (!status)
-        throw WalkError(GetLastError());
+        throw WalkError(lastSystemError());
     return *status;
 }
 
 UniqueHandle holdOrThrow(const std::wstring& name, DWORD flags) {
     UniqueHandle held = holdObject(name, flags);
     if (!held)
-        throw WalkError(GetLastError());
+        throw WalkError(lastSystemError());
     return held;
 }
 
 } // namespace
-
-std::string WalkError::cause() const {
-    return refusal_ != nullptr ? refusal_ : win32CauseText(error_);
-}
 
 UniqueHandle holdObject(const std::wstring& name, DWORD flags) {
     constexpr DWORD allButDeletion = FILE_SHARE_READ | FILE_SHARE_WRITE;
@@ -73,7 +69,7 @@ Reached walkPath(const std::wstring& longPath) {
         if (step.empty())
             continue;
         if (!isFolder(reached.status))
-            throw WalkError(ERROR_DIRECTORY);
+            throw WalkError(systemError(ERROR_DIRECTORY));
         if (!here.ends_with(L'\\'))
             here += L'\\';
         here += step;
@@ -86,14 +82,14 @@ Reached walkPath(const std::wstring& longPath) {
         UniqueHandle target = holdOrThrow(here, 0);
         const FileStatus targetStatus = statusOrThrow(target.get());
         if (!haveOneOwner(reached.object.get(), target.get()))
-            throw WalkError(0, isFolder(targetStatus) ? cause::foreignFolderLink
-                                                      : cause::foreignFileLink);
+            throw WalkError(isFolder(targetStatus) ? PlatformOutcome::foreignFolderLink
+                                                   : PlatformOutcome::foreignFileLink);
         reached.way.push_back(std::exchange(reached.object, std::move(target)));
         reached.status = targetStatus;
         reached.throughLink = true;
     }
     if (longPath.ends_with(L'\\') && longPath.size() > rootEnd && !isFolder(reached.status))
-        throw WalkError(ERROR_DIRECTORY);
+        throw WalkError(systemError(ERROR_DIRECTORY));
     return reached;
 }
 
