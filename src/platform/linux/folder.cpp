@@ -6,7 +6,7 @@
 #include "platform/folder.h"
 #include "platform/folder_path.h"
 #include "platform/linux/path_walk.h"
-#include "platform/shared/page_access.h"
+#include "platform/shared/system_types.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -5,8 +5,8 @@
 #include "platform/linux/file_io.h"
 #include "platform/linux/folder.h"
 #include "platform/linux/path_walk.h"
-#include "platform/shared/page_access.h"
 #include "platform/shared/save_batch_state.h"
+#include "platform/shared/system_types.h"
 
 #include <algorithm>
 #include <cerrno>

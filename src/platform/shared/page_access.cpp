@@ -1,5 +1,3 @@
-#include "platform/shared/page_access.h"
-
 #include "base/causes.h"
 #include "base/errors.h"
 #include "platform/folder_path.h"

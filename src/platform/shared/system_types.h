@@ -70,6 +70,10 @@ class WalkError : public std::exception {
     SystemResult failure_;
 };
 
+// What a page whose path cannot be walked is reported as: behind a refused link a page that
+// may not be written, else one that cannot be opened (page_access.cpp).
+[[noreturn]] void throwUnreachablePage(const std::string& path, const WalkError& error);
+
 // What a walked path leads to.
 struct Reached {
 #ifdef _WIN32

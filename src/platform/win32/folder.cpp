@@ -4,7 +4,7 @@
 #include "platform/file_mask.h"
 #include "platform/folder.h"
 #include "platform/folder_path.h"
-#include "platform/shared/page_access.h"
+#include "platform/shared/system_types.h"
 #include "platform/win32/file_io.h"
 #include "platform/win32/long_path.h"
 #include "platform/win32/path_walk.h"

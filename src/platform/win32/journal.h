@@ -5,7 +5,6 @@
 #include "platform/shared/journal_format.h"
 #include "platform/shared/system_types.h"
 #include "platform/win32/file_io.h"
-#include "platform/win32/page_file.h"
 
 #include <optional>
 #include <set>

@@ -1,8 +1,7 @@
-#include "platform/win32/page_file.h"
-
 #include "base/causes.h"
 #include "base/errors.h"
 #include "platform/shared/save_batch_state.h"
+#include "platform/shared/system_types.h"
 #include "platform/win32/file_io.h"
 #include "platform/win32/folder.h"
 #include "platform/win32/long_path.h"
