@@ -155,16 +155,16 @@ bool isAnotherCopysJournal(int folder, const std::string& name, dev_t pageDevice
     return content && isJournalOfAnotherCopy(content->page, pageDevice);
 }
 
-int createLocked(int folder, const std::string& name, UniqueFd& fd) {
+SystemResult createLocked(int folder, const std::string& name, UniqueFd& fd) {
     fd.reset(
         ::openat(folder, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (!fd)
-        return errno;
+        return lastSystemError();
     if (lockAsOwnName(folder, fd.get(), name))
-        return 0;
+        return {};
     ::unlinkat(folder, name.c_str(), 0);
     fd.reset();
-    return EEXIST;
+    return systemError(EEXIST);
 }
 
 SystemResult writeJournal(int fd, int folder, const std::string& start, std::string_view oldBytes,
@@ -237,17 +237,18 @@ JournalStore::Journal JournalStore::begin(const PageFile& page, std::string_view
     const JournaledFile file = journaledFileOf(page.file.get(), page.status, fileSystemOf(page));
     std::string journalFile = journalName(file.fileSystem, file.file);
     UniqueFd fd;
-    int failure = createLocked(folder.get(), journalFile, fd);
+    SystemResult failure = createLocked(folder.get(), journalFile, fd);
     // A page on a copy of a file system mounted beside its original, whose journal holds the
     // first name, takes the name of its device: the one a run asks for next.
-    if (failure == EEXIST && isAnotherCopysJournal(folder.get(), journalFile, page.status.st_dev)) {
+    if (failure == std::errc::file_exists &&
+        isAnotherCopysJournal(folder.get(), journalFile, page.status.st_dev)) {
         journalFile = journalName(file.device, file.file);
         failure = createLocked(folder.get(), journalFile, fd);
     }
-    if (failure == EEXIST)
+    if (failure == std::errc::file_exists)
         throw EFCreateError(page.path, cause::saveUnderWay);
-    if (failure != 0)
-        throw EWriteError(page.path, cause::ofItsJournal(causeText(failure)));
+    if (failure)
+        throw EWriteError(page.path, cause::ofItsJournal(causeOf(failure)));
     timespec now{};
     ::clock_gettime(CLOCK_REALTIME, &now);
     const std::uint64_t nonce = newMarkNonce();

@@ -68,14 +68,13 @@ void removeTemporaryFile(int folder, TemporaryFile& temporary) {
 }
 
 // Flushes the file system that holds the page, through its folder, or through the page
-// where the user may not read the folder (it lets them write and search it only). Gives 0
-// or the errno of the failure.
-int flushFileSystemOf(const PageFile& page) {
+// where the user may not read the folder (it lets them write and search it only).
+SystemResult flushFileSystemOf(const PageFile& page) {
     UniqueFd opened(::openat(page.folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!opened && errno == EACCES)
         opened.reset(::openat(page.folder.get(), page.name.c_str(),
                               O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    return opened && ::syncfs(opened.get()) == 0 ? 0 : errno;
+    return opened && ::syncfs(opened.get()) == 0 ? SystemResult() : lastSystemError();
 }
 
 SystemResult resultOf(bool done) {
@@ -191,23 +190,22 @@ SystemResult afterWriteInPlace(PageFile& page, PageWriter writer) {
 // waiting file is on get a flush of it of their own.
 GroupFlush flushTogether(const std::vector<Replacement>& waiting,
                          const std::vector<const Replacement*>& renamed) {
-    std::map<dev_t, int> flushed; // each file system's errno, or 0
+    std::map<dev_t, SystemResult> flushed; // each file system's
     GroupFlush result;
     for (const Replacement& replacement : waiting) {
         if (!replacement.temporary.fd)
             continue;
-        const auto [fileSystem, first] = flushed.try_emplace(replacement.page.status.st_dev, 0);
+        const auto [fileSystem, first] = flushed.try_emplace(replacement.page.status.st_dev);
         if (first && ::syncfs(replacement.temporary.fd.get()) != 0) {
-            fileSystem->second = errno;
+            fileSystem->second = lastSystemError();
             result.files = Flush::EachFile;
         }
     }
     for (const Replacement* replacement : renamed) {
-        const auto [fileSystem, first] = flushed.try_emplace(replacement->page.status.st_dev, 0);
+        const auto [fileSystem, first] = flushed.try_emplace(replacement->page.status.st_dev);
         if (first)
             fileSystem->second = flushFileSystemOf(replacement->page);
-        result.renames.push_back(fileSystem->second == 0 ? SystemResult()
-                                                         : systemError(fileSystem->second));
+        result.renames.push_back(fileSystem->second);
     }
     return result;
 }

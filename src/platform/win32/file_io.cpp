@@ -83,22 +83,24 @@ constexpr std::size_t pieceSize = std::size_t{8} << 20;
 
 } // namespace
 
-bool writeAll(HANDLE file, std::string_view bytes) {
+SystemResult writeAll(HANDLE file, std::string_view bytes) {
     while (!bytes.empty()) {
         const auto piece = static_cast<DWORD>(std::min(bytes.size(), pieceSize));
         DWORD written = 0;
         if (!WriteFile(file, bytes.data(), piece, &written, nullptr))
-            return false;
+            return lastSystemError();
         bytes.remove_prefix(written);
     }
-    return true;
+    return {};
 }
 
-bool overwriteWhole(HANDLE file, std::string_view bytes) {
+SystemResult overwriteWhole(HANDLE file, std::string_view bytes) {
     LARGE_INTEGER start{};
     if (!SetFilePointerEx(file, start, nullptr, FILE_BEGIN))
-        return false;
-    return writeAll(file, bytes) && SetEndOfFile(file) && FlushFileBuffers(file);
+        return lastSystemError();
+    if (const SystemResult failure = writeAll(file, bytes))
+        return failure;
+    return SetEndOfFile(file) && FlushFileBuffers(file) ? SystemResult() : lastSystemError();
 }
 
 std::string readFromStart(HANDLE file, std::size_t expectedSize, const std::string& path,

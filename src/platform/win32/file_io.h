@@ -2,6 +2,7 @@
 
 #include "base/nul_bytes.h"
 #include "platform/file_identity.h"
+#include "platform/shared/system_result.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -70,13 +71,11 @@ DWORD attributesOf(const std::string& path);
 // The open file's status; nothing when the system cannot tell it (GetLastError says why).
 std::optional<FileStatus> statusOf(HANDLE file);
 
-// Writes all the bytes at the file's position. Gives false, with GetLastError set, when a
-// write fails.
-bool writeAll(HANDLE file, std::string_view bytes);
+// Writes all the bytes at the file's position.
+SystemResult writeAll(HANDLE file, std::string_view bytes);
 
 // Makes bytes the whole content of the open file and flushes it to disk.
-// Gives false, with GetLastError set, when a write fails.
-bool overwriteWhole(HANDLE file, std::string_view bytes);
+SystemResult overwriteWhole(HANDLE file, std::string_view bytes);
 
 // Reads the open file from its start, up to expectedSize bytes (fewer when it ends before),
 // in pieces. Throws EReadError (naming path) when a read fails, ENulByteError as soon as a

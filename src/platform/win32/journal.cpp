@@ -36,16 +36,16 @@ JournaledFile journaledFileOf(const FileStatus& status) {
             identity.modified, identity.changed, 0};
 }
 
-bool writeJournal(HANDLE file, const PageFile& page, std::string_view oldBytes,
-                  std::string_view newBytes) {
+SystemResult writeJournal(HANDLE file, const PageFile& page, std::string_view oldBytes,
+                          std::string_view newBytes) {
     FILETIME now{};
     GetSystemTimePreciseAsFileTime(&now);
     const std::string start =
         journalStart(journaledFileOf(page.status), fileTimeOf(now), page.path, oldBytes, newBytes);
     for (const std::string_view part : {std::string_view(start), oldBytes, newBytes})
-        if (!writeAll(file, part))
-            return false;
-    return FlushFileBuffers(file);
+        if (const SystemResult failure = writeAll(file, part))
+            return failure;
+    return FlushFileBuffers(file) ? SystemResult() : lastSystemError();
 }
 
 } // namespace
@@ -86,10 +86,9 @@ JournalStore::Journal JournalStore::begin(const PageFile& page, std::string_view
             throw EFCreateError(path, cause::saveUnderWay);
         throw EWriteError(path, cause::ofItsJournal(win32CauseText(failure)));
     }
-    if (!writeJournal(journal.get(), page, oldBytes, newBytes)) {
-        const DWORD failure = GetLastError();
+    if (const SystemResult failure = writeJournal(journal.get(), page, oldBytes, newBytes)) {
         deleteOnClose(journal.get());
-        throw EWriteError(path, win32CauseText(failure));
+        throw EWriteError(path, causeOf(failure));
     }
     return Journal(std::move(journal));
 }

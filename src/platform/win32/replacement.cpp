@@ -41,16 +41,18 @@ SystemResult createTemporaryFile(const std::wstring& folder, TemporaryFile& temp
 
 // ReplaceFileW gives the page's attributes to its new content on Windows, but neither Wine's
 // nor a rename does: the new content would stay hidden as its temporary file was.
-bool putInPlace(TemporaryFile& temporary, PageFile& page) {
+SystemResult putInPlace(TemporaryFile& temporary, PageFile& page) {
     if (!takeAttributes(temporary.handle.get(), page.status.attributes))
-        return false;
+        return lastSystemError();
     temporary.handle.reset();
     page.handle.reset();
     if (ReplaceFileW(page.file.c_str(), temporary.name.c_str(), nullptr,
                      REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS, nullptr,
                      nullptr))
-        return true;
-    return replaceIsUnsupported(GetLastError()) &&
-           MoveFileExW(temporary.name.c_str(), page.file.c_str(),
-                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+        return {};
+    if (replaceIsUnsupported(GetLastError()) &&
+        MoveFileExW(temporary.name.c_str(), page.file.c_str(),
+                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return {};
+    return lastSystemError();
 }

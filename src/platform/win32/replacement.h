@@ -10,5 +10,5 @@
 SystemResult createTemporaryFile(const std::wstring& folder, TemporaryFile& temporary);
 
 // Puts the temporary file in the page's place with the page's attributes and ACL, letting
-// go of both files' handles first. Gives false, with GetLastError set, when it cannot.
-bool putInPlace(TemporaryFile& temporary, PageFile& page);
+// go of both files' handles first.
+SystemResult putInPlace(TemporaryFile& temporary, PageFile& page);

@@ -58,8 +58,10 @@ SystemResult writeReplacement(Replacement& replacement, std::string_view bytes) 
         return failure.value() == static_cast<int>(ERROR_ACCESS_DENIED)
                    ? PlatformOutcome::writeInPlace
                    : failure;
-    if (!writeAll(temporary.handle.get(), bytes) || !FlushFileBuffers(temporary.handle.get())) {
-        const SystemResult failure = lastSystemError();
+    SystemResult failure = writeAll(temporary.handle.get(), bytes);
+    if (!failure && !FlushFileBuffers(temporary.handle.get()))
+        failure = lastSystemError();
+    if (failure) {
         abandonReplacement(replacement);
         return failure;
     }
@@ -110,7 +112,7 @@ SystemResult reserveRoom(PageWriter& writer, std::size_t newSize, std::size_t ol
 }
 
 SystemResult overwrite(PageWriter& writer, std::string_view bytes) {
-    return overwriteWhole(writer.handle, bytes) ? SystemResult() : lastSystemError();
+    return overwriteWhole(writer.handle, bytes);
 }
 
 // The writer, which shares reading only, goes on as the page's handle: no other program can
@@ -143,10 +145,10 @@ SystemResult flushTemporaryFile(Replacement& replacement) {
 }
 
 SystemResult putInPlace(Replacement& replacement) {
-    if (!putInPlace(replacement.temporary, replacement.page))
-        return lastSystemError();
-    replacement.temporary.name.clear();
-    return {};
+    const SystemResult failure = putInPlace(replacement.temporary, replacement.page);
+    if (!failure)
+        replacement.temporary.name.clear();
+    return failure;
 }
 
 void letGo(PageFile& page) {
