@@ -2,7 +2,6 @@
 
 #include "base/causes.h"
 #include "base/errors.h"
-#include "platform/file_mask.h"
 #include "platform/folder.h"
 #include "platform/folder_path.h"
 #include "platform/linux/path_walk.h"
@@ -54,19 +53,6 @@ template <class Take> void forEachVisibleEntry(const Folder& folder, Take&& take
     });
     if (failure != 0)
         throw EInOutError::fromErrno(failure, folderPath(folder));
-}
-
-// The names of the folder's regular files, each as many times as copiesOf(name) says.
-template <class Copies>
-std::vector<std::string> listFiles(const Folder& folder, Copies&& copiesOf) {
-    std::vector<std::string> names;
-    forEachVisibleEntry(folder, [&](const dirent& entry) {
-        const std::size_t copies = copiesOf(entry.d_name);
-        if (copies > 0 && hasType(folder.fd.get(), entry, S_IFREG))
-            names.insert(names.end(), copies, entry.d_name);
-    });
-    sortCaseInsensitive(names);
-    return names;
 }
 
 // The folder held under its name in parent, or under its path when it has no parent.
@@ -143,13 +129,15 @@ OpenFolder openSubfolder(const OpenFolder& folder, const std::string& name) {
     return held(folder, name, std::move(fd));
 }
 
-std::vector<std::string> listMatchingFiles(const Folder& folder, std::string_view mask) {
-    const Mask pieces(mask);
-    return listFiles(folder, [&](std::string_view name) { return pieces.matchCount(name); });
-}
-
-std::vector<std::string> listMatchingFilesOnce(const Folder& folder, const Mask& mask) {
-    return listFiles(folder, [&](std::string_view name) { return mask.matches(name) ? 1u : 0u; });
+std::vector<std::string> listFiles(const Folder& folder, const CopiesOf& copiesOf) {
+    std::vector<std::string> names;
+    forEachVisibleEntry(folder, [&](const dirent& entry) {
+        const std::size_t copies = copiesOf(entry.d_name);
+        if (copies > 0 && hasType(folder.fd.get(), entry, S_IFREG))
+            names.insert(names.end(), copies, entry.d_name);
+    });
+    sortCaseInsensitive(names);
+    return names;
 }
 
 std::vector<std::string> listSubfolders(const Folder& folder) {

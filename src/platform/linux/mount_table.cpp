@@ -33,37 +33,45 @@ std::string decodeEscapes(std::string_view text, std::string_view marker, std::s
     return out;
 }
 
-std::vector<Mount> parseMounts(std::string_view table) {
-    std::vector<Mount> mounts;
+namespace {
+
+// Calls take(fields) for each line of a table, its blank-separated fields to be read.
+template <class Take> void forEachLine(std::string_view table, Take&& take) {
     std::istringstream lines{std::string(table)};
     std::string line;
     while (std::getline(lines, line)) {
         std::istringstream fields(line);
+        take(fields);
+    }
+}
+
+} // namespace
+
+std::vector<Mount> parseMounts(std::string_view table) {
+    std::vector<Mount> mounts;
+    forEachLine(table, [&](std::istringstream& fields) {
         Mount mount;
         if (fields >> mount.source >> mount.mountPoint >> mount.fileSystem) {
             mount.source = decodeEscapes(mount.source, "\\", 3, 8);
             mount.mountPoint = decodeEscapes(mount.mountPoint, "\\", 3, 8);
             mounts.push_back(std::move(mount));
         }
-    }
+    });
     return mounts;
 }
 
 std::vector<MountedDevice> parseMountInfo(std::string_view table) {
     std::vector<MountedDevice> mounts;
-    std::istringstream lines{std::string(table)};
-    std::string line;
-    while (std::getline(lines, line)) {
-        std::istringstream fields(line);
+    forEachLine(table, [&](std::istringstream& fields) {
         std::string id, parent, numbers, root, mountPoint;
         unsigned major = 0, minor = 0;
         char colon = 0;
         if (!(fields >> id >> parent >> numbers >> root >> mountPoint))
-            continue;
+            return;
         std::istringstream device(numbers);
         if (device >> major >> colon >> minor && colon == ':')
             mounts.push_back({makedev(major, minor), decodeEscapes(mountPoint, "\\", 3, 8)});
-    }
+    });
     return mounts;
 }
 

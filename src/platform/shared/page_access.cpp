@@ -1,5 +1,6 @@
 #include "base/causes.h"
 #include "base/errors.h"
+#include "platform/file_mask.h"
 #include "platform/folder_path.h"
 #include "platform/page_file.h"
 #include "platform/shared/save_batch_state.h"
@@ -58,6 +59,15 @@ std::string readPage(PageFile& page) {
 
 std::string rereadPage(const PageFile& page) {
     return readFromStart(page, NulBytes::Kept);
+}
+
+std::vector<std::string> listMatchingFiles(const Folder& folder, std::string_view mask) {
+    const Mask pieces(mask);
+    return listFiles(folder, [&](std::string_view name) { return pieces.matchCount(name); });
+}
+
+std::vector<std::string> listMatchingFilesOnce(const Folder& folder, const Mask& mask) {
+    return listFiles(folder, [&](std::string_view name) { return mask.matches(name) ? 1u : 0u; });
 }
 
 const std::string& pagePath(const PageFile& page) {

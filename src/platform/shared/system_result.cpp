@@ -2,28 +2,27 @@
 
 #include "base/causes.h"
 
+#include <cstddef>
+#include <iterator>
+
 namespace {
+
+// The text of each outcome, in the order of PlatformOutcome: its refusals are the causes of
+// base/causes.h.
+constexpr const char* outcomeTexts[] = {
+    "the page is written in place", cause::readOnly,         cause::heldOpen,
+    cause::foreignHardLink,         cause::changedMeanwhile, cause::foreignFileLink,
+    cause::foreignFolderLink,
+};
+static_assert(std::size(outcomeTexts) ==
+              static_cast<std::size_t>(PlatformOutcome::foreignFolderLink));
 
 class PlatformCategory : public std::error_category {
   public:
     const char* name() const noexcept override { return "brisklet platform"; }
     std::string message(int outcome) const override {
-        switch (static_cast<PlatformOutcome>(outcome)) {
-        case PlatformOutcome::writeInPlace:
-            return "the page is written in place";
-        case PlatformOutcome::readOnly:
-            return cause::readOnly;
-        case PlatformOutcome::heldOpen:
-            return cause::heldOpen;
-        case PlatformOutcome::foreignHardLink:
-            return cause::foreignHardLink;
-        case PlatformOutcome::changedMeanwhile:
-            return cause::changedMeanwhile;
-        case PlatformOutcome::foreignFileLink:
-            return cause::foreignFileLink;
-        case PlatformOutcome::foreignFolderLink:
-            return cause::foreignFolderLink;
-        }
+        if (outcome >= 1 && static_cast<std::size_t>(outcome) <= std::size(outcomeTexts))
+            return outcomeTexts[outcome - 1];
         return "outcome " + std::to_string(outcome);
     }
 };

@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #ifdef _WIN32
 #include "platform/win32/file_io.h"
@@ -53,6 +54,15 @@ struct Folder {
     bool takesNoRenames = false;
 #endif
 };
+
+// How many times a file's name goes into a listing of its folder: the pieces of a mask that
+// match it.
+using CopiesOf = std::function<std::size_t(std::string_view name)>;
+
+// The names of the folder's regular files (links followed), each as many times as
+// copiesOf(name) says, in the order the lists show them (linux/folder.cpp,
+// win32/folder.cpp); listMatchingFiles and listMatchingFilesOnce (page_access.cpp) over it.
+std::vector<std::string> listFiles(const Folder& folder, const CopiesOf& copiesOf);
 
 // Why a walk of a path stopped: the system's code of the step that failed, or the refusal
 // of a link whose owner does not own what it leads to (PlatformOutcome::foreignFileLink,

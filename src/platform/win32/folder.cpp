@@ -1,7 +1,6 @@
 #include "platform/win32/folder.h"
 
 #include "base/errors.h"
-#include "platform/file_mask.h"
 #include "platform/folder.h"
 #include "platform/folder_path.h"
 #include "platform/shared/system_types.h"
@@ -49,16 +48,6 @@ FolderEntries entriesOf(const Folder& folder) {
     } catch (const std::system_error& error) {
         throw folderError(static_cast<unsigned long>(error.code().value()), folder.path);
     }
-}
-
-// The names of the folder's files, each as many times as copiesOf(name) says.
-template <class Copies>
-std::vector<std::string> listFiles(const Folder& folder, Copies&& copiesOf) {
-    std::vector<std::string> names;
-    for (const std::string& name : entriesOf(folder).files)
-        names.insert(names.end(), copiesOf(name), name);
-    sortCaseInsensitive(names);
-    return names;
 }
 
 // The folder at the end of a walk, named by where it really lies: the links on the way
@@ -147,13 +136,12 @@ OpenFolder openSubfolder(const OpenFolder& folder, const std::string& name) {
     return heldFolder(path, std::move(longForm), std::move(handle));
 }
 
-std::vector<std::string> listMatchingFiles(const Folder& folder, std::string_view mask) {
-    const Mask pieces(mask);
-    return listFiles(folder, [&](std::string_view name) { return pieces.matchCount(name); });
-}
-
-std::vector<std::string> listMatchingFilesOnce(const Folder& folder, const Mask& mask) {
-    return listFiles(folder, [&](std::string_view name) { return mask.matches(name) ? 1u : 0u; });
+std::vector<std::string> listFiles(const Folder& folder, const CopiesOf& copiesOf) {
+    std::vector<std::string> names;
+    for (const std::string& name : entriesOf(folder).files)
+        names.insert(names.end(), copiesOf(name), name);
+    sortCaseInsensitive(names);
+    return names;
 }
 
 std::vector<std::string> listSubfolders(const Folder& folder) {
