@@ -12,6 +12,9 @@
 #include <unistd.h>
 #include <utility>
 
+// Files beneath the rest of linux/: the descriptor that closes itself, whole writes and
+// reads, and a status in the neutral terms of file_identity.h.
+
 // Owns a file descriptor and closes it when it goes.
 class UniqueFd {
   public:

@@ -10,6 +10,9 @@
 #include <memory>
 #include <string>
 
+// The folder held open (Folder, system_types.h), beyond what folder.h gives everyone: its
+// marks, its entries read, a path resolved.
+
 // Whether the folder (a descriptor) is append-only or immutable. A file system that keeps
 // no such marks says no.
 bool takesNoRenames(int folder);

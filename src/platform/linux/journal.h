@@ -15,6 +15,9 @@
 #include <sys/types.h>
 #include <vector>
 
+// What the journals of writes in place (JournalStore, system_types.h) need of Linux: the
+// identity of the journaled file, and the mark a write in place leaves on its page.
+
 // The id of the file system that holds the open file, as a remount keeps it (the one statfs
 // gives, made from the file system's own id where it has one), else its device number.
 std::uint64_t fileSystemIdOf(int fd, const struct stat& st);

@@ -8,6 +8,9 @@
 #include <sys/types.h>
 #include <vector>
 
+// The mount table: the drives' list of mounted volumes, and whether a journal found on
+// another device belongs to a copy of the page's file system.
+
 // One line of the system's mount table (/proc/mounts).
 struct Mount {
     std::string source;

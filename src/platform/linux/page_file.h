@@ -11,6 +11,9 @@
 #include <string_view>
 #include <sys/stat.h>
 
+// The page's file beyond findPage (system_types.h): the shared lock against writers, and
+// the content check where the times cannot tell a write.
+
 // Takes a shared lock on a file open for reading, held until it is closed. A shared lock
 // stands for "read sharing only": it cannot be taken while a writer holds an exclusive one.
 // Throws EFOpenError (another program is writing it).

@@ -6,6 +6,9 @@
 #include <functional>
 #include <string>
 
+// The temporary file of a replacement (TemporaryFile, system_types.h): made and locked from
+// creation under a hidden name, given the page's inode flags.
+
 // Whether the name in folder still leads to the open file: a clean-up that got a hidden
 // file's lock in first, between its creation and its maker's lock, may have removed it.
 bool isStillNamed(int folder, int fd, const std::string& name);

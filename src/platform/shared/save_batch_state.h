@@ -9,6 +9,9 @@
 #include <functional>
 #include <vector>
 
+// The inside of a SaveBatch: its waiting saves, put in place and reported in the order they
+// were made, and the journals of the run.
+
 // What became of a waiting save at its group's commit.
 struct Completion {
     bool tried = false;         // false for a save abandoned after an earlier one failed

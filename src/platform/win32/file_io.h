@@ -12,6 +12,9 @@
 #include <utility>
 #include <windows.h>
 
+// Files beneath the rest of win32/: the handle that closes itself, a file's status, whole
+// writes and reads, removal on close, where an open file lies.
+
 // An open Win32 handle that closes itself. A failed CreateFileW gives INVALID_HANDLE_VALUE,
 // which is held as no handle.
 class UniqueHandle {

@@ -8,6 +8,9 @@
 #include <string_view>
 #include <vector>
 
+// The folder held open (Folder, system_types.h), beyond what folder.h gives everyone: its
+// entries, and the names of the program's hidden files in it.
+
 // Holds the folder (a handle of its own) under the path given and its long form.
 OpenFolder heldFolder(std::string path, std::wstring longForm, UniqueHandle handle);
 

@@ -11,6 +11,9 @@
 #include <string>
 #include <string_view>
 
+// What the journals of writes in place (JournalStore, system_types.h) need of Windows: the
+// state folder they lie in.
+
 // The running user's own folder for what a run leaves to the next one: the journals of
 // writes in place. It is %LOCALAPPDATA%\brisklet, used only when it is a folder of its own
 // (no link, no junction) whose owner is the user (isOwnedBySelf): nobody else then decides

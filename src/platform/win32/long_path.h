@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+// Paths for Win32: UTF-16, and the long form that passes MAX_PATH.
+
 // The program keeps its text, paths included, in UTF-8; Win32 takes UTF-16.
 
 // Throws std::system_error with ERROR_NO_UNICODE_TRANSLATION for bytes that are not UTF-8

@@ -8,6 +8,9 @@
 #include <vector>
 #include <windows.h>
 
+// The walk of a path under the link rule (WalkError, Reached: system_types.h), and the
+// owners of open files that the rule compares.
+
 // Walks the long form of a path (longPathForm) one name at a time from its root. Each
 // name is opened without following a link; a link (symbolic link or junction) met on the
 // way, the last step's too, is followed only when its owner owns what it finally leads to.

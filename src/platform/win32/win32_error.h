@@ -6,6 +6,9 @@
 #include <string_view>
 #include <system_error>
 
+// The system's errors: as an exception for the conversions, and as a report's cause in the
+// shape Linux's strerror() gives.
+
 // The calling thread's last Win32 error as an exception: code() is the Win32 code, which
 // win32CauseText() words for a report; what() names the call that failed.
 std::system_error lastWin32Error(const char* call);
