@@ -32,7 +32,7 @@ inline constexpr const char* noStateFolder =
 
 // What a killed run left.
 inline constexpr const char* cutShort = "a killed run left it half-written";
-// The page's own mark of a write in place (write_marker.h) with no journal this run may use.
+// The page's own mark of a write in place (WriteMarker) with no journal this run may use.
 inline constexpr const char* cutShortByAnotherUser =
     "a killed run of another user left it half-written";
 inline constexpr const char* journalLost = "a killed run left it half-written; its journal is lost";

@@ -11,11 +11,11 @@ std::string numberedText(int code) {
 
 std::string inOutErrorText(int code) {
     switch (code) {
-    case 2:
+    case EInOutError::fileNotFound:
         return "File not found";
-    case 3:
+    case EInOutError::invalidFilename:
         return "Invalid filename";
-    case 5:
+    case EInOutError::accessDenied:
         return "File access denied";
     default:
         return numberedText(code);
@@ -28,8 +28,6 @@ std::string causeText(int errnoValue) {
     return std::strerror(errnoValue);
 }
 
-// The report speaks in the codes users know from the desktop's file errors:
-// 3 a folder that is not there, 5 access refused, anything else by its own number.
 EInOutError EInOutError::withCode(int code, const std::string& folder, std::string cause) {
     return EInOutError(code, inOutErrorText(code), folder, std::move(cause));
 }
@@ -39,10 +37,10 @@ EInOutError EInOutError::fromErrno(int errnoValue, const std::string& folder) {
     switch (errnoValue) {
     case ENOENT:
     case ENOTDIR:
-        return EInOutError(3, inOutErrorText(3), folder, cause);
+        return EInOutError(invalidFilename, inOutErrorText(invalidFilename), folder, cause);
     case EACCES:
     case EPERM:
-        return EInOutError(5, inOutErrorText(5), folder, cause);
+        return EInOutError(accessDenied, inOutErrorText(accessDenied), folder, cause);
     default:
         // An errno that happens to equal a code above still reads as a plain number.
         return EInOutError(errnoValue, numberedText(errnoValue), folder, cause);

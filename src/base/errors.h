@@ -110,6 +110,13 @@ template <class Run> auto withFaultsNamed(const std::string& source, Run&& run) 
 // A folder or drive that cannot be entered or read.
 class EInOutError : public Exception {
   public:
+    // The codes users know from the desktop's file errors (the same numbers as Windows'
+    // ERROR_FILE_NOT_FOUND, ERROR_PATH_NOT_FOUND, ERROR_ACCESS_DENIED); any other code reads
+    // as "I/O error N".
+    static constexpr int fileNotFound = 2;
+    static constexpr int invalidFilename = 3; // a folder that is not there
+    static constexpr int accessDenied = 5;
+
     static EInOutError fromErrno(int errnoValue, const std::string& folder = {});
     // A system whose error codes are the report's own (Windows) gives them as they are.
     static EInOutError withCode(int code, const std::string& folder, std::string cause);

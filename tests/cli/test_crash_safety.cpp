@@ -7,8 +7,8 @@
 
 #include "base/causes.h"
 #include "optimizer/optimize.h"
-#include "platform/posix/journaled_file.h"
-#include "platform/posix/unique_fd.h"
+#include "platform/linux/file_io.h"
+#include "platform/linux/journal.h"
 #include "platform/shared/leftover_names.h"
 #include "support/cli_environment.h"
 #include "support/cli_tool.h"

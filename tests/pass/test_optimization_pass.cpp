@@ -1,8 +1,8 @@
 // The pass over real files: what it writes, and every way it can fail without losing the file.
 #include "base/errors.h"
 #include "pass/optimization_pass.h"
-#include "platform/posix/journal.h"
-#include "platform/posix/page_file.h"
+#include "platform/linux/journal.h"
+#include "platform/linux/page_file.h"
 #include "support/run_process.h"
 #include "support/temp_folder.h"
 #include "support/throwaway_user.h"

@@ -7,6 +7,7 @@
 #include "support/throwaway_user.h"
 
 #include <fcntl.h>
+#include <fnmatch.h>
 #include <gtest/gtest.h>
 #include <set>
 #include <string>
@@ -33,6 +34,17 @@ TEST(TemporaryFiles, NamesThatLookLikeOurs) {
     EXPECT_TRUE(isJournalFileName(journalName(0x801, 123456)));
     EXPECT_FALSE(isJournalFileName(".brisklet-0000000000000801-00000000000zz240.journal"));
     EXPECT_FALSE(isJournalFileName(".brisklet-abcdefghij.tmp"));
+}
+
+// Windows lists the hidden files by these patterns: a name the save makes that its pattern
+// misses would never be cleaned up, one of the other kind is listed for nothing.
+TEST(TemporaryFiles, EachPatternMatchesTheNamesOfItsKindOnly) {
+    const std::string temporary = newTemporaryName();
+    const std::string journal = journalName(0x801, 123456);
+    EXPECT_EQ(::fnmatch(temporaryFilePattern().c_str(), temporary.c_str(), FNM_PERIOD), 0);
+    EXPECT_EQ(::fnmatch(journalFilePattern().c_str(), journal.c_str(), FNM_PERIOD), 0);
+    EXPECT_NE(::fnmatch(temporaryFilePattern().c_str(), journal.c_str(), FNM_PERIOD), 0);
+    EXPECT_NE(::fnmatch(journalFilePattern().c_str(), temporary.c_str(), FNM_PERIOD), 0);
 }
 
 TEST(TemporaryFiles, StaleOnesGoLiveOnesAndOthersStay) {

@@ -1,7 +1,7 @@
 #!/bin/bash
 # Every file under src/ includes by its library's folder ("platform/page_file.h"), so that
 # each library's include root decides what it may see. A quoted include that climbs out of
-# the including file's folder ("../platform/posix/unique_fd.h") is found beside the file,
+# the including file's folder ("../platform/linux/file_io.h") is found beside the file,
 # before any root is asked, and would pass the rule by; none may stand anywhere in src/.
 set -euo pipefail
 src=${1:?usage: test_include_paths.sh SOURCE_DIR}/src

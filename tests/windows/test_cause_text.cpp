@@ -1,5 +1,4 @@
-#include "platform/win32/cause_line.h"
-#include "platform/win32/cause_text.h"
+#include "platform/win32/win32_error.h"
 
 #include <gtest/gtest.h>
 #include <set>

@@ -1,4 +1,4 @@
-#include "platform/win32/folder_entries.h"
+#include "platform/win32/folder.h"
 #include "platform/win32/long_path.h"
 #include "scratch_folder.h"
 

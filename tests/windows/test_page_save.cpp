@@ -8,8 +8,8 @@
 #include "platform/page_file.h"
 #include "platform/page_save.h"
 #include "platform/save_batch.h"
+#include "platform/shared/system_types.h"
 #include "platform/win32/journal.h"
-#include "platform/win32/page_file.h"
 #include "scratch_folder.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "platform/win32/utf16.h"
+#include "platform/win32/long_path.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>

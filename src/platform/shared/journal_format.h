@@ -34,8 +34,8 @@ struct JournaledFile {
 // (for a person who finds the journal), its old and its new bytes, and a
 // checksum that tells a whole journal from one cut short by a kill or a crash. A journal is
 // only ever read on the machine that wrote it, so its numbers are in that machine's order.
-// nonce is the one the page's mark of the write holds (write_marker.h), zero where the page
-// bears none (journals of the earlier formats). A journal of the first format records only
+// nonce is the one the page's mark of the write holds (WriteMarker, linux/journal.h), zero where
+// the page bears none (journals of the earlier formats). A journal of the first format records only
 // the file's device and number (firstFormat): its page is recognised by those alone, so it
 // is only ever used through the exact states of a cut-short write.
 struct JournalContent {

@@ -42,6 +42,14 @@ std::string journalName(std::uint64_t volume, std::uint64_t file) {
     return std::string(prefix) + identity + std::string(journalSuffix);
 }
 
+std::string temporaryFilePattern() {
+    return std::string(prefix) + "*" + std::string(temporarySuffix);
+}
+
+std::string journalFilePattern() {
+    return std::string(prefix) + "*" + std::string(journalSuffix);
+}
+
 bool isJournalFileName(std::string_view name) {
     if (!hasShape(name, journalSuffix, journalIdentityLength))
         return false;

@@ -15,3 +15,9 @@ bool isTemporaryFileName(std::string_view name);
 // a file is under way at a time, and a later run finds the journal from the file alone.
 std::string journalName(std::uint64_t volume, std::uint64_t file);
 bool isJournalFileName(std::string_view name);
+
+// The names of each kind as a wildcard pattern ("*" any run of characters), for a system
+// that lists a folder by pattern (FindFirstFileExW); each name it gives is still judged by
+// isTemporaryFileName or isJournalFileName.
+std::string temporaryFilePattern();
+std::string journalFilePattern();

@@ -2,6 +2,8 @@
 
 #include "base/causes.h"
 #include "base/errors.h"
+#include "platform/page_file.h"
+#include "platform/shared/journal_format.h"
 #include "platform/shared/save_batch_state.h"
 #include "platform/shared/save_steps.h"
 
@@ -19,6 +21,12 @@ void refuseIfChanged(const PageFile& page) {
         throw EFCreateError(page.path, cause::changedMeanwhile);
 }
 
+PageWriter writerOf(PageFile& page) {
+    PageWriter writer;
+    raiseIf<EFCreateError>(openForWriting(page, writer), page);
+    return writer;
+}
+
 // Writes bytes over the page's own content. The page's old and new bytes go to a journal
 // in the user's state folder first, room for a growing page is reserved, and only then is
 // the page written: a full disk fails before the page is touched, a write error puts the
@@ -33,33 +41,36 @@ void writeInPlace(PageFile& page, std::string_view bytes, JournalStore& journals
     refuseIfChanged(page);
     const std::string oldBytes = oldContent(page);
     JournalStore::Journal journal = journals.begin(page, oldBytes, bytes);
-    PageWriter writer = openForWriting(page);
+    PageWriter writer = writerOf(page);
     refuseIfChanged(page);
     journal.markPage(page, writer);
-    if (const std::string noRoom = reserveRoom(writer, bytes.size(), oldBytes.size());
-        !noRoom.empty())
-        throw EWriteError(page.path, noRoom);
-    if (const std::string failure = overwrite(writer, bytes); !failure.empty()) {
+    raiseIf<EWriteError>(reserveRoom(writer, bytes.size(), oldBytes.size()), page);
+    if (const SystemResult failure = overwrite(writer, bytes)) {
         // Should the old bytes not go back either, the journal stays for the next run.
-        if (!overwrite(writer, oldBytes).empty())
+        if (overwrite(writer, oldBytes))
             journal.keep();
-        throw EWriteError(page.path, failure);
+        throw EWriteError(page.path, causeOf(failure));
     }
     journal.discard();
-    afterWriteInPlace(page, std::move(writer));
+    raiseIf<EReadError>(afterWriteInPlace(page, std::move(writer)), page);
 }
 
 } // namespace
 
 void savePage(OpenPage page, std::string_view bytes, SaveBatch& saves,
               std::function<void()> whenInPlace) {
-    checkWritable(*page);
-    refuseForeignHardLink(*page);
-    holdExclusively(*page);
+    raiseIf<EFCreateError>(checkWritable(*page), *page);
+    raiseIf<EFCreateError>(refuseForeignHardLink(*page), *page);
+    raiseIf<EFCreateError>(holdExclusively(*page), *page);
     Replacement replacement{std::move(*page), {}, std::move(whenInPlace)};
-    if (mayBeReplaced(replacement.page) && writeReplacement(replacement, bytes)) {
-        saves.state().add(std::move(replacement), bytes.size());
-        return;
+    if (mayBeReplaced(replacement.page)) {
+        const SystemResult written = writeReplacement(replacement, bytes);
+        if (!written) {
+            saves.state().add(std::move(replacement), bytes.size());
+            return;
+        }
+        if (written != PlatformOutcome::writeInPlace)
+            throw EWriteError(replacement.page.path, causeOf(written));
     }
     saves.commit();
     writeInPlace(replacement.page, bytes, saves.state().journals());
@@ -68,7 +79,57 @@ void savePage(OpenPage page, std::string_view bytes, SaveBatch& saves,
 }
 
 void keepPage(OpenPage page, SaveBatch& saves, std::function<void()> whenInPlace) {
-    checkWritable(*page);
-    holdExclusively(*page);
+    raiseIf<EFCreateError>(checkWritable(*page), *page);
+    raiseIf<EFCreateError>(holdExclusively(*page), *page);
     saves.state().add(Replacement{std::move(*page), {}, std::move(whenInPlace)}, 0);
+}
+
+namespace {
+
+void completeWrite(PageFile& page, const std::string& newBytes) {
+    raiseIf<EFCreateError>(holdExclusively(page), page);
+    PageWriter writer = writerOf(page);
+    raiseIf<EWriteError>(overwrite(writer, newBytes), page);
+    raiseIf<EReadError>(afterWriteInPlace(page, std::move(writer)), page);
+}
+
+} // namespace
+
+// A completion only ever helps: the journal's new bytes go over the page only when the page
+// is the very file the journal was made for and holds exactly a state that the write cut
+// short leaves; a page that holds its old bytes (the kill came first, or someone put them
+// back) is the pass's own to optimize. A journal of another file under the page's key (its
+// own page is gone, another file took its number) is no help to anyone.
+std::optional<std::size_t> settleInterruptedWrite(PageFile& page, SaveBatch& saves,
+                                                  Settling settling) {
+    JournalStore& journals = saves.state().journals();
+    std::optional<JournalStore::LeftOver> journal = journals.leftOverOf(page, settling);
+    if (!journal)
+        return std::nullopt;
+    const bool mayWrite = settling == Settling::Complete;
+    const std::optional<JournalContent>& content = journal->content;
+    if (!content || (!content->firstFormat &&
+                     (!content->page.isSameFile(journal->page) ||
+                      stillHoldsOldBytes(content->page, journal->page, content->made)))) {
+        if (mayWrite)
+            journals.remove(page, *journal);
+        return std::nullopt;
+    }
+    const std::string now = rereadPage(page);
+    if (now == content->oldBytes || now == content->newBytes) {
+        if (mayWrite)
+            journals.remove(page, *journal);
+        return std::nullopt;
+    }
+    if (!isCutShortWrite(now, content->oldBytes, content->newBytes)) {
+        if (!mayWrite)
+            return std::nullopt;
+        journals.remove(page, *journal);
+        throw EFCreateError(page.path, cause::writtenAfterKill);
+    }
+    if (!mayWrite)
+        throw EFCreateError(page.path, cause::cutShort);
+    completeWrite(page, content->newBytes);
+    journals.remove(page, *journal);
+    return now.size();
 }

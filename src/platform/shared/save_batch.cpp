@@ -1,5 +1,5 @@
+#include "base/causes.h"
 #include "base/errors.h"
-#include "platform/shared/in_order.h"
 #include "platform/shared/save_batch_state.h"
 #include "platform/shared/save_steps.h"
 
@@ -24,19 +24,42 @@ std::vector<const Replacement*> movedPages(const std::vector<Replacement>& group
 // A rename whose flush failed leaves the page's new content in place, but not known to be
 // on the disk: the page is reported as not written.
 void markUnflushed(const std::vector<Replacement>& group, std::vector<Completion>& completions,
-                   const std::vector<std::string>& causes) {
+                   const std::vector<SystemResult>& causes) {
     std::size_t next = 0; // the cause of the next page that moved
     for (std::size_t i = 0; i < group.size(); ++i) {
         if (!completions[i].moved)
             continue;
-        const std::string& cause = causes[next++];
-        if (!cause.empty())
+        if (const SystemResult failure = causes[next++])
             completions[i].failure =
-                std::make_exception_ptr(EWriteError(group[i].page.path, cause));
+                std::make_exception_ptr(EWriteError(group[i].page.path, causeOf(failure)));
     }
 }
 
 } // namespace
+
+// The page is checked after the flush, which can take a while, right before the rename.
+bool completeReplacement(Replacement& replacement, Flush flush) {
+    PageFile& page = replacement.page;
+    if (!replacement.temporary) {
+        letGo(page);
+        return false;
+    }
+    if (flush == Flush::EachFile) {
+        if (const SystemResult failure = flushTemporaryFile(replacement)) {
+            abandonReplacement(replacement);
+            throw EWriteError(page.path, causeOf(failure));
+        }
+    }
+    if (!isUnchangedSinceRead(page)) {
+        abandonReplacement(replacement);
+        throw EFCreateError(page.path, cause::changedMeanwhile);
+    }
+    if (const SystemResult failure = putInPlace(replacement)) {
+        abandonReplacement(replacement);
+        throw EFCreateError(page.path, causeOf(failure));
+    }
+    return true;
+}
 
 SaveBatch::SaveBatch(FailureHandler onFailure)
     : state_(std::make_unique<State>(std::move(onFailure))) {}

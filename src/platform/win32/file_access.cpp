@@ -1,7 +1,7 @@
 #include "platform/file_access.h"
 
-#include "platform/win32/file_status.h"
-#include "platform/win32/page_file.h"
+#include "platform/shared/system_types.h"
+#include "platform/win32/file_io.h"
 
 bool fileExists(const std::string& path) {
     const DWORD attributes = attributesOf(path);

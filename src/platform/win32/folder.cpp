@@ -1,18 +1,18 @@
-#include "platform/folder.h"
+#include "platform/win32/folder.h"
 
 #include "base/errors.h"
-#include "platform/file_mask.h"
+#include "platform/folder.h"
 #include "platform/folder_path.h"
-#include "platform/shared/unreachable_page.h"
-#include "platform/win32/cause_text.h"
-#include "platform/win32/final_path.h"
-#include "platform/win32/folder_entries.h"
-#include "platform/win32/folder_handle.h"
+#include "platform/shared/system_types.h"
+#include "platform/win32/file_io.h"
 #include "platform/win32/long_path.h"
 #include "platform/win32/path_walk.h"
-#include "platform/win32/utf16.h"
+#include "platform/win32/win32_error.h"
 
+#include <memory>
+#include <optional>
 #include <system_error>
+#include <windows.h>
 
 namespace {
 
@@ -50,16 +50,6 @@ FolderEntries entriesOf(const Folder& folder) {
     }
 }
 
-// The names of the folder's files, each as many times as copiesOf(name) says.
-template <class Copies>
-std::vector<std::string> listFiles(const Folder& folder, Copies&& copiesOf) {
-    std::vector<std::string> names;
-    for (const std::string& name : entriesOf(folder).files)
-        names.insert(names.end(), copiesOf(name), name);
-    sortCaseInsensitive(names);
-    return names;
-}
-
 // The folder at the end of a walk, named by where it really lies: the links on the way
 // were checked, and must not be read again. (Wine cannot tell where a folder past MAX_PATH
 // lies: a path without links is taken as it is.)
@@ -77,9 +67,9 @@ OpenFolder openLongFolder(const std::string& path, const std::wstring& longForm)
             throw folderError(ERROR_DIRECTORY, path);
         return heldAtEnd(path, longForm, std::move(reached));
     } catch (const WalkError& error) {
-        if (error.refusal() != nullptr)
-            throw EInOutError::withCode(ERROR_PATH_NOT_FOUND, path, error.refusal());
-        throw folderError(error.error(), path);
+        if (error.isRefusal())
+            throw EInOutError::withCode(ERROR_PATH_NOT_FOUND, path, error.cause());
+        throw folderError(static_cast<unsigned long>(error.failure().value()), path);
     }
 }
 
@@ -146,13 +136,12 @@ OpenFolder openSubfolder(const OpenFolder& folder, const std::string& name) {
     return heldFolder(path, std::move(longForm), std::move(handle));
 }
 
-std::vector<std::string> listMatchingFiles(const Folder& folder, std::string_view mask) {
-    const Mask pieces(mask);
-    return listFiles(folder, [&](std::string_view name) { return pieces.matchCount(name); });
-}
-
-std::vector<std::string> listMatchingFilesOnce(const Folder& folder, const Mask& mask) {
-    return listFiles(folder, [&](std::string_view name) { return mask.matches(name) ? 1u : 0u; });
+std::vector<std::string> listFiles(const Folder& folder, const CopiesOf& copiesOf) {
+    std::vector<std::string> names;
+    for (const std::string& name : entriesOf(folder).files)
+        names.insert(names.end(), copiesOf(name), name);
+    sortCaseInsensitive(names);
+    return names;
 }
 
 std::vector<std::string> listSubfolders(const Folder& folder) {
@@ -171,8 +160,128 @@ RunTarget openRunTarget(const std::string& path) {
     } catch (const std::system_error& error) {
         throw EFOpenError(path, win32CauseText(static_cast<unsigned long>(error.code().value())));
     } catch (const WalkError& error) {
-        throwUnreachablePage(path, error.refusal(), error.cause());
+        throwUnreachablePage(path, error);
     } catch (const EInOutError& error) {
         throw EFOpenError(path, error.cause());
     }
+}
+
+namespace {
+
+struct FindCloser {
+    void operator()(HANDLE search) const { FindClose(search); }
+};
+using Search = std::unique_ptr<void, FindCloser>;
+
+struct HandleCloser {
+    void operator()(HANDLE handle) const { CloseHandle(handle); }
+};
+using Handle = std::unique_ptr<void, HandleCloser>;
+
+// Win32 marks a failed open with INVALID_HANDLE_VALUE, which a unique_ptr would close.
+HANDLE orNull(HANDLE handle) {
+    return handle == INVALID_HANDLE_VALUE ? nullptr : handle;
+}
+
+bool isHidden(const WIN32_FIND_DATAW& entry) {
+    return (entry.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN) != 0 || entry.cFileName[0] == L'.';
+}
+
+// Other reparse points keep the attributes the listing gives.
+bool isLink(const WIN32_FIND_DATAW& entry) {
+    return (entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 &&
+           isLinkTag(entry.dwReserved0);
+}
+
+// The attributes of what a link leads to, none when it leads nowhere. Opening it for its
+// attributes alone reads no data and takes no lock from other programs.
+std::optional<DWORD> targetAttributes(const std::wstring& link) {
+    const Handle target(orNull(CreateFileW(
+        link.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr)));
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (!target || !GetFileInformationByHandle(target.get(), &information))
+        return std::nullopt;
+    return information.dwFileAttributes;
+}
+
+std::optional<std::string> utf8Name(const wchar_t* name) {
+    try {
+        return toUtf8(name);
+    } catch (const std::system_error&) {
+        return std::nullopt;
+    }
+}
+
+std::wstring withSeparator(std::wstring folder) {
+    if (!folder.ends_with(L'\\'))
+        folder += L'\\';
+    return folder;
+}
+
+class FolderReader {
+  public:
+    explicit FolderReader(const std::wstring& folder) : folder_(withSeparator(folder)) {}
+
+    FolderEntries read() {
+        WIN32_FIND_DATAW entry{};
+        const Search search(
+            orNull(FindFirstFileExW((folder_ + L'*').c_str(), FindExInfoBasic, &entry,
+                                    FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH)));
+        if (!search) {
+            // A drive's root has no "." and "..": when it is empty, nothing matches "*".
+            if (GetLastError() == ERROR_FILE_NOT_FOUND)
+                return {};
+            throw lastWin32Error("FindFirstFileExW");
+        }
+        do
+            take(entry);
+        while (FindNextFileW(search.get(), &entry));
+        if (GetLastError() != ERROR_NO_MORE_FILES)
+            throw lastWin32Error("FindNextFileW");
+        return std::move(entries_);
+    }
+
+  private:
+    void take(const WIN32_FIND_DATAW& entry) {
+        if (isHidden(entry))
+            return;
+        const std::optional<DWORD> attributes = attributesOf(entry);
+        std::optional<std::string> name = utf8Name(entry.cFileName);
+        if (!attributes || !name)
+            return;
+        auto& names =
+            (*attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? entries_.subfolders : entries_.files;
+        names.push_back(std::move(*name));
+    }
+
+    std::optional<DWORD> attributesOf(const WIN32_FIND_DATAW& entry) const {
+        if (isLink(entry))
+            return targetAttributes(folder_ + entry.cFileName);
+        return entry.dwFileAttributes;
+    }
+
+    const std::wstring folder_;
+    FolderEntries entries_;
+};
+
+} // namespace
+
+FolderEntries readFolderEntries(const std::wstring& folder) {
+    return FolderReader(folder).read();
+}
+
+std::vector<std::string> namesMatching(const std::wstring& folder, std::string_view pattern) {
+    std::vector<std::string> names;
+    WIN32_FIND_DATAW entry{};
+    const Search search(
+        orNull(FindFirstFileExW((folder + toUtf16(pattern)).c_str(), FindExInfoBasic, &entry,
+                                FindExSearchNameMatch, nullptr, 0)));
+    if (!search)
+        return names;
+    do
+        if (std::optional<std::string> name = utf8Name(entry.cFileName))
+            names.push_back(std::move(*name));
+    while (FindNextFileW(search.get(), &entry));
+    return names;
 }

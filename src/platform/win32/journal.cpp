@@ -2,18 +2,16 @@
 
 #include "base/causes.h"
 #include "base/errors.h"
+#include "platform/folder_path.h"
 #include "platform/shared/leftover_names.h"
-#include "platform/win32/cause_text.h"
-#include "platform/win32/delete_on_close.h"
-#include "platform/win32/file_status.h"
-#include "platform/win32/folder_entries.h"
-#include "platform/win32/folder_handle.h"
-#include "platform/win32/read_from_start.h"
-#include "platform/win32/state_folder.h"
-#include "platform/win32/utf16.h"
-#include "platform/win32/write_all.h"
+#include "platform/win32/file_io.h"
+#include "platform/win32/folder.h"
+#include "platform/win32/long_path.h"
+#include "platform/win32/path_walk.h"
+#include "platform/win32/win32_error.h"
 
 #include <initializer_list>
+#include <system_error>
 
 namespace {
 
@@ -38,16 +36,16 @@ JournaledFile journaledFileOf(const FileStatus& status) {
             identity.modified, identity.changed, 0};
 }
 
-bool writeJournal(HANDLE file, const PageFile& page, std::string_view oldBytes,
-                  std::string_view newBytes) {
+SystemResult writeJournal(HANDLE file, const PageFile& page, std::string_view oldBytes,
+                          std::string_view newBytes) {
     FILETIME now{};
     GetSystemTimePreciseAsFileTime(&now);
     const std::string start =
         journalStart(journaledFileOf(page.status), fileTimeOf(now), page.path, oldBytes, newBytes);
     for (const std::string_view part : {std::string_view(start), oldBytes, newBytes})
-        if (!writeAll(file, part))
-            return false;
-    return FlushFileBuffers(file);
+        if (const SystemResult failure = writeAll(file, part))
+            return failure;
+    return FlushFileBuffers(file) ? SystemResult() : lastSystemError();
 }
 
 } // namespace
@@ -57,6 +55,10 @@ JournalStore::Journal::Journal(UniqueHandle file) : file_(std::move(file)) {}
 JournalStore::Journal::~Journal() {
     discard();
 }
+
+// The page carries no mark of a write in place here (an alternate data stream would be this
+// system's form of one): a killed write is found through the journal alone.
+void JournalStore::Journal::markPage(PageFile&, const PageWriter&) {}
 
 void JournalStore::Journal::discard() {
     if (file_)
@@ -84,10 +86,9 @@ JournalStore::Journal JournalStore::begin(const PageFile& page, std::string_view
             throw EFCreateError(path, cause::saveUnderWay);
         throw EWriteError(path, cause::ofItsJournal(win32CauseText(failure)));
     }
-    if (!writeJournal(journal.get(), page, oldBytes, newBytes)) {
-        const DWORD failure = GetLastError();
+    if (const SystemResult failure = writeJournal(journal.get(), page, oldBytes, newBytes)) {
         deleteOnClose(journal.get());
-        throw EWriteError(path, win32CauseText(failure));
+        throw EWriteError(path, causeOf(failure));
     }
     return Journal(std::move(journal));
 }
@@ -98,7 +99,7 @@ std::optional<JournalStore::LeftOver> JournalStore::leftOverOf(const PageFile& p
         listed_ = true;
         folder_ = openStateFolder(StateFolder::Existing);
         if (folder_)
-            for (std::string& name : namesMatching(folder_->longForm, L".brisklet-*.journal"))
+            for (std::string& name : namesMatching(folder_->longForm, journalFilePattern()))
                 if (isJournalFileName(name))
                     names_.insert(std::move(name));
     }
@@ -129,4 +130,46 @@ void JournalStore::remove(PageFile&, LeftOver& journal) {
     deleteOnClose(journal.file.get());
     journal.file.reset();
     names_.erase(journal.name);
+}
+
+namespace {
+
+// Only an absolute base: a relative one would name a folder under wherever the run starts.
+std::wstring base() {
+    const DWORD size = GetEnvironmentVariableW(L"LOCALAPPDATA", nullptr, 0);
+    std::wstring value(size, L'\0');
+    if (size == 0 || GetEnvironmentVariableW(L"LOCALAPPDATA", value.data(), size) != size - 1)
+        return {};
+    value.resize(size - 1);
+    const bool onDrive =
+        value.size() >= 3 && value[1] == L':' && (value[2] == L'\\' || value[2] == L'/');
+    const bool onShare = value.starts_with(L"\\\\");
+    return onDrive || onShare ? value : std::wstring();
+}
+
+bool isUsable(HANDLE folder) {
+    const std::optional<FileStatus> status = statusOf(folder);
+    return status && isFolder(*status) &&
+           (status->attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0 && isOwnedBySelf(folder);
+}
+
+} // namespace
+
+OpenFolder openStateFolder(StateFolder mode) {
+    const std::wstring given = base();
+    if (given.empty())
+        return nullptr;
+    try {
+        const std::string path = joinPath(toUtf8(given), "brisklet");
+        const std::wstring longForm = longPathForm(path);
+        if (mode == StateFolder::Created && !CreateDirectoryW(longForm.c_str(), nullptr) &&
+            GetLastError() != ERROR_ALREADY_EXISTS)
+            return nullptr;
+        UniqueHandle held = holdObject(longForm, FILE_FLAG_OPEN_REPARSE_POINT);
+        if (!held || !isUsable(held.get()))
+            return nullptr;
+        return heldFolder(path, longForm, std::move(held));
+    } catch (const std::system_error&) {
+        return nullptr; // a name that UTF-8 cannot hold
+    }
 }

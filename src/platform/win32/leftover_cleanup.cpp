@@ -1,11 +1,9 @@
 #include "platform/page_save.h"
 #include "platform/shared/leftover_names.h"
-#include "platform/win32/delete_on_close.h"
-#include "platform/win32/file_owner.h"
-#include "platform/win32/file_status.h"
-#include "platform/win32/folder_entries.h"
-#include "platform/win32/folder_handle.h"
-#include "platform/win32/utf16.h"
+#include "platform/win32/file_io.h"
+#include "platform/win32/folder.h"
+#include "platform/win32/long_path.h"
+#include "platform/win32/path_walk.h"
 
 namespace {
 
@@ -23,7 +21,7 @@ void removeIfLeftOver(const std::wstring& name) {
 } // namespace
 
 void cleanUpAfterKilledRuns(const Folder& folder) {
-    for (const std::string& name : namesMatching(folder.longForm, L".brisklet-*.tmp"))
+    for (const std::string& name : namesMatching(folder.longForm, temporaryFilePattern()))
         if (isTemporaryFileName(name))
             removeIfLeftOver(folder.longForm + toUtf16(name));
 }

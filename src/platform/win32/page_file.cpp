@@ -1,15 +1,12 @@
-#include "platform/win32/page_file.h"
-
 #include "base/causes.h"
 #include "base/errors.h"
 #include "platform/shared/save_batch_state.h"
-#include "platform/win32/cause_text.h"
-#include "platform/win32/file_owner.h"
-#include "platform/win32/final_path.h"
-#include "platform/win32/folder_handle.h"
+#include "platform/shared/system_types.h"
+#include "platform/win32/file_io.h"
+#include "platform/win32/folder.h"
+#include "platform/win32/long_path.h"
 #include "platform/win32/path_walk.h"
-#include "platform/win32/read_from_start.h"
-#include "platform/win32/utf16.h"
+#include "platform/win32/win32_error.h"
 
 namespace {
 
@@ -67,9 +64,11 @@ bool openLinkedFile(PageFile& page, const std::wstring& name, HANDLE link) {
     return true;
 }
 
+} // namespace
+
 // Opens the page's file from its folder, the name itself first, so that a link is seen for
 // what it is; gives false when its name is not there.
-bool findFile(PageFile& page, const PageLocation& where) {
+bool findPage(PageFile& page, const PageLocation& where) {
     const Folder& folder = *where.folder;
     const std::wstring name = folder.longForm + toUtf16(where.name);
     UniqueHandle opened = openForReading(name, FILE_FLAG_OPEN_REPARSE_POINT);
@@ -98,39 +97,22 @@ bool findFile(PageFile& page, const PageLocation& where) {
     return true;
 }
 
-} // namespace
+// The page is open with read sharing only: no other program writes it while the run holds it.
+void holdAgainstWriters(const PageFile&) {}
 
-OpenPage openPageIfPresent(const PageLocation& where, SaveBatch* saves) {
-    OpenPage opened(new PageFile);
-    PageFile& page = *opened;
-    page.path = where.path;
-    if (!findFile(page, where))
-        return nullptr;
-    if (saves != nullptr && saves->state().isWaiting(page.identity())) {
-        opened.reset();
-        saves->commit();
-        return openPageIfPresent(where, saves);
-    }
-    return opened;
+std::string readFromStart(const PageFile& page, NulBytes nul) {
+    return readFromStart(page.handle.get(), static_cast<std::size_t>(page.identity().size),
+                         page.path, nul);
 }
 
-// A page that another program writes while it is read cannot be taken as a whole: the
-// status after the read must be the one before it, and its size what was read.
-std::string readPage(PageFile& page) {
-    const FileIdentity opened = page.identity();
-    std::string bytes = readFromStart(page.handle.get(), static_cast<std::size_t>(opened.size),
-                                      page.path, NulBytes::Refused);
+SystemResult takeStatusAfresh(PageFile& page) {
     const std::optional<FileStatus> status = statusOf(page.handle.get());
     if (!status)
-        throw EReadError(page.path, lastCause());
+        return lastSystemError();
     page.status = *status;
-    if (!opened.isUnchanged(page.identity()) ||
-        bytes.size() != static_cast<std::size_t>(page.identity().size))
-        throw EFCreateError(page.path, cause::changedMeanwhile);
-    return bytes;
+    return {};
 }
 
-std::string rereadPage(const PageFile& page) {
-    return readFromStart(page.handle.get(), static_cast<std::size_t>(page.identity().size),
-                         page.path, NulBytes::Kept);
-}
+// Windows checks times alone: NTFS keeps 100 ns; a page on FAT (two-second modification
+// times) is not read again.
+void takeFingerprint(PageFile&, std::string_view) {}

@@ -1,37 +1,15 @@
 #pragma once
 
-#include "platform/win32/file_status.h"
-#include "platform/win32/unique_handle.h"
+#include "platform/shared/system_types.h"
+#include "platform/win32/file_io.h"
 
 #include <exception>
 #include <string>
 #include <vector>
+#include <windows.h>
 
-// Why a walk stopped: the Win32 code of the step that failed, or the refusal of a link
-// whose owner does not own what it leads to (then refusal names it and error is 0).
-class WalkError : public std::exception {
-  public:
-    explicit WalkError(unsigned long error, const char* refusal = nullptr)
-        : error_(error), refusal_(refusal) {}
-    unsigned long error() const { return error_; }
-    const char* refusal() const { return refusal_; }
-    // The refusal, or the system's text for the code.
-    std::string cause() const;
-    const char* what() const noexcept override { return "the path cannot be walked"; }
-
-  private:
-    unsigned long error_;
-    const char* refusal_;
-};
-
-// What a path leads to. The walk holds every step it took, none of them open to deletion,
-// so that no step can be renamed, removed or swapped for a link until the walk is done.
-struct Reached {
-    std::vector<UniqueHandle> way; // the steps before the last, links themselves included
-    UniqueHandle object;           // what the path leads to: a link's target
-    FileStatus status;
-    bool throughLink = false; // the path itself no longer names where the object lies
-};
+// The walk of a path under the link rule (WalkError, Reached: system_types.h), and the
+// owners of open files that the rule compares.
 
 // Walks the long form of a path (longPathForm) one name at a time from its root. Each
 // name is opened without following a link; a link (symbolic link or junction) met on the
@@ -45,3 +23,14 @@ Reached walkPath(const std::wstring& longPath);
 // not (FILE_FLAG_OPEN_REPARSE_POINT in flags). Nobody may rename or remove it while it is
 // held; others may still read and write it. Invalid, with GetLastError set, on failure.
 UniqueHandle holdObject(const std::wstring& name, DWORD flags);
+
+// Owners of open files, for the rules that keep other users' links and folders out of a
+// run. Each handle needs READ_CONTROL. An owner that cannot be read counts as another's.
+
+// Whether the two open files have the same owner.
+bool haveOneOwner(HANDLE a, HANDLE b);
+
+// Whether the open file belongs to the running user: its owner is the user, or the owner
+// the user's process gives the files it makes (an elevated administrator's are the
+// Administrators group's).
+bool isOwnedBySelf(HANDLE file);

@@ -1,7 +1,7 @@
 #include "platform/win32/replacement.h"
 
 #include "platform/shared/leftover_names.h"
-#include "platform/win32/utf16.h"
+#include "platform/win32/long_path.h"
 
 namespace {
 
@@ -24,33 +24,35 @@ bool takeAttributes(HANDLE file, DWORD attributes) {
 
 } // namespace
 
-bool createTemporaryFile(const std::wstring& folder, TemporaryFile& temporary) {
+SystemResult createTemporaryFile(const std::wstring& folder, TemporaryFile& temporary) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         temporary.name = folder + toUtf16(newTemporaryName());
         temporary.handle =
             UniqueHandle(CreateFileW(temporary.name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                      FILE_ATTRIBUTE_HIDDEN, nullptr));
         if (temporary.handle)
-            return true;
+            return {};
         if (GetLastError() != ERROR_FILE_EXISTS)
             break;
     }
     temporary.name.clear();
-    return false;
+    return lastSystemError();
 }
 
 // ReplaceFileW gives the page's attributes to its new content on Windows, but neither Wine's
 // nor a rename does: the new content would stay hidden as its temporary file was.
-bool putInPlace(TemporaryFile& temporary, PageFile& page) {
+SystemResult putInPlace(TemporaryFile& temporary, PageFile& page) {
     if (!takeAttributes(temporary.handle.get(), page.status.attributes))
-        return false;
+        return lastSystemError();
     temporary.handle.reset();
     page.handle.reset();
     if (ReplaceFileW(page.file.c_str(), temporary.name.c_str(), nullptr,
                      REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS, nullptr,
                      nullptr))
-        return true;
-    return replaceIsUnsupported(GetLastError()) &&
-           MoveFileExW(temporary.name.c_str(), page.file.c_str(),
-                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+        return {};
+    if (replaceIsUnsupported(GetLastError()) &&
+        MoveFileExW(temporary.name.c_str(), page.file.c_str(),
+                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return {};
+    return lastSystemError();
 }

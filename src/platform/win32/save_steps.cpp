@@ -2,10 +2,10 @@
 
 #include "base/causes.h"
 #include "base/errors.h"
-#include "platform/win32/cause_text.h"
-#include "platform/win32/file_owner.h"
+#include "platform/win32/file_io.h"
 #include "platform/win32/path_walk.h"
-#include "platform/win32/write_all.h"
+#include "platform/win32/replacement.h"
+#include "platform/win32/win32_error.h"
 
 namespace {
 
@@ -21,24 +21,28 @@ std::optional<FileStatus> statusByName(const std::wstring& name) {
 } // namespace
 
 // The read-only attribute stands for "no write", as it does for every Windows program.
-void checkWritable(const PageFile& page) {
+SystemResult checkWritable(const PageFile& page) {
     if ((page.status.attributes & FILE_ATTRIBUTE_READONLY) != 0)
-        throw EFCreateError(page.path, cause::readOnly);
+        return PlatformOutcome::readOnly;
+    return {};
 }
 
-void refuseForeignHardLink(const PageFile& page) {
+SystemResult refuseForeignHardLink(const PageFile& page) {
     if (page.status.links <= 1)
-        return;
+        return {};
     const UniqueHandle folder = holdObject(page.folder, 0);
     if (!folder)
-        throw EFCreateError(page.path, win32CauseText(GetLastError()));
+        return lastSystemError();
     if (!haveOneOwner(folder.get(), page.handle.get()) && !isOwnedBySelf(folder.get()))
-        throw EFCreateError(page.path, cause::foreignHardLink);
+        return PlatformOutcome::foreignHardLink;
+    return {};
 }
 
 // Windows' share modes are its locks, and the page's read handle already lets others read
 // it only: nobody else can write it until the save lets it go.
-void holdExclusively(PageFile&) {}
+SystemResult holdExclusively(PageFile&) {
+    return {};
+}
 
 // Several hard links share the page's content, and a new file would cut them apart.
 bool mayBeReplaced(const PageFile& page) {
@@ -47,21 +51,21 @@ bool mayBeReplaced(const PageFile& page) {
 
 // Each temporary file is flushed as it is written: Windows has no flush of a whole file
 // system for a plain user. The page's attributes and ACL go over with the replacement.
-bool writeReplacement(Replacement& replacement, std::string_view bytes) {
+SystemResult writeReplacement(Replacement& replacement, std::string_view bytes) {
     const PageFile& page = replacement.page;
     TemporaryFile& temporary = replacement.temporary;
-    if (!createTemporaryFile(page.folder, temporary)) {
-        const DWORD failure = GetLastError();
-        if (failure == ERROR_ACCESS_DENIED)
-            return false;
-        throw EWriteError(page.path, win32CauseText(failure));
-    }
-    if (!writeAll(temporary.handle.get(), bytes) || !FlushFileBuffers(temporary.handle.get())) {
-        const DWORD failure = GetLastError();
+    if (const SystemResult failure = createTemporaryFile(page.folder, temporary))
+        return failure.value() == static_cast<int>(ERROR_ACCESS_DENIED)
+                   ? PlatformOutcome::writeInPlace
+                   : failure;
+    SystemResult failure = writeAll(temporary.handle.get(), bytes);
+    if (!failure && !FlushFileBuffers(temporary.handle.get()))
+        failure = lastSystemError();
+    if (failure) {
         abandonReplacement(replacement);
-        throw EWriteError(page.path, win32CauseText(failure));
+        return failure;
     }
-    return true;
+    return {};
 }
 
 bool isUnchangedSinceRead(const PageFile& page) {
@@ -75,24 +79,25 @@ bool isUnchangedSinceRead(const PageFile& page) {
 // the page's handle, sharing reading only: no other program writes the page until the
 // pass is done with it. A writer that finds the page changed, by another program in
 // between, writes nothing.
-PageWriter openForWriting(PageFile& page) {
+SystemResult openForWriting(PageFile& page, PageWriter& writer) {
     page.handle.reset();
     page.handle =
         UniqueHandle(CreateFileW(page.file.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ,
                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!page.handle && GetLastError() == ERROR_SHARING_VIOLATION)
-        throw EFCreateError(page.path, cause::heldOpen);
+        return PlatformOutcome::heldOpen;
     if (!page.handle)
-        throw EFCreateError(page.path, win32CauseText(GetLastError()));
+        return lastSystemError();
     const std::optional<FileStatus> status = statusOf(page.handle.get());
     if (!status || !page.identity().isUnchanged(status->identity))
-        throw EFCreateError(page.path, cause::changedMeanwhile);
-    return PageWriter{page.handle.get()};
+        return PlatformOutcome::changedMeanwhile;
+    writer.handle = page.handle.get();
+    return {};
 }
 
 // The clusters for a page that grows are taken before it is touched. A file system that
 // cannot reserve them is written all the same; a write that then fails is undone.
-std::string reserveRoom(PageWriter& writer, std::size_t newSize, std::size_t oldSize) {
+SystemResult reserveRoom(PageWriter& writer, std::size_t newSize, std::size_t oldSize) {
     if (newSize <= oldSize)
         return {};
     FILE_ALLOCATION_INFO allocation{};
@@ -102,21 +107,18 @@ std::string reserveRoom(PageWriter& writer, std::size_t newSize, std::size_t old
         return {};
     const DWORD failure = GetLastError();
     if (failure == ERROR_DISK_FULL || failure == ERROR_HANDLE_DISK_FULL)
-        return win32CauseText(failure);
+        return systemError(static_cast<int>(failure));
     return {};
 }
 
-std::string overwrite(PageWriter& writer, std::string_view bytes) {
-    return overwriteWhole(writer.handle, bytes) ? std::string() : win32CauseText(GetLastError());
+SystemResult overwrite(PageWriter& writer, std::string_view bytes) {
+    return overwriteWhole(writer.handle, bytes);
 }
 
 // The writer, which shares reading only, goes on as the page's handle: no other program can
 // take the page between the write and the pass that goes on with it.
-void afterWriteInPlace(PageFile& page, PageWriter) {
-    const std::optional<FileStatus> status = statusOf(page.handle.get());
-    if (!status)
-        throw EReadError(page.path, win32CauseText(GetLastError()));
-    page.status = *status;
+SystemResult afterWriteInPlace(PageFile& page, PageWriter) {
+    return takeStatusAfresh(page);
 }
 
 // Each temporary file is flushed as it is written. Windows lets a plain user flush no
@@ -124,7 +126,7 @@ void afterWriteInPlace(PageFile& page, PageWriter) {
 // ReplaceFileW is on it once NTFS writes its log.
 GroupFlush flushTogether(const std::vector<Replacement>&,
                          const std::vector<const Replacement*>& renamed) {
-    return {Flush::Done, std::vector<std::string>(renamed.size())};
+    return {Flush::Done, std::vector<SystemResult>(renamed.size())};
 }
 
 void abandonReplacement(Replacement& replacement) {
@@ -136,22 +138,19 @@ void abandonReplacement(Replacement& replacement) {
     temporary.name.clear();
 }
 
-bool completeReplacement(Replacement& replacement, Flush) {
-    PageFile& page = replacement.page;
-    TemporaryFile& temporary = replacement.temporary;
-    if (temporary.name.empty()) {
-        page.handle.reset();
-        return false;
-    }
-    if (!isUnchangedSinceRead(page)) {
-        abandonReplacement(replacement);
-        throw EFCreateError(page.path, cause::changedMeanwhile);
-    }
-    if (!putInPlace(temporary, page)) {
-        const DWORD failure = GetLastError();
-        abandonReplacement(replacement);
-        throw EFCreateError(page.path, win32CauseText(failure));
-    }
-    temporary.name.clear();
-    return true;
+// Each temporary file is flushed as it is written (writeReplacement).
+SystemResult flushTemporaryFile(Replacement& replacement) {
+    return FlushFileBuffers(replacement.temporary.handle.get()) ? SystemResult()
+                                                                : lastSystemError();
+}
+
+SystemResult putInPlace(Replacement& replacement) {
+    const SystemResult failure = putInPlace(replacement.temporary, replacement.page);
+    if (!failure)
+        replacement.temporary.name.clear();
+    return failure;
+}
+
+void letGo(PageFile& page) {
+    page.handle.reset();
 }
