@@ -3,7 +3,7 @@ BUILD ?= build
 # Extra cache settings for the build's first configuration (the preset "default").
 CMAKE_FLAGS ?=
 
-.PHONY: all configure test test-browser bench run format clean fuzz test-asan package
+.PHONY: all configure test test-full test-browser bench run format clean fuzz test-asan package
 
 all: configure
 	cmake --build $(BUILD)
@@ -22,8 +22,11 @@ $(addprefix deps-,$(DEPS_SETS)):
 configure: deps-run
 	@test -f $(BUILD)/build.ninja || cmake --preset default -B $(BUILD) $(CMAKE_FLAGS)
 
+# Every test has a TIMEOUT of its own (tests/CMakeLists.txt and below). The sweeps of pages
+# under every set of options take a share of them, which moves on each day or with
+# BRISKLET_SAMPLE_SEED (tests/support/sweep_sample.h); make test-full takes them all.
 test: deps-test all
-	cd $(BUILD) && ctest --output-on-failure --timeout 600 -j2
+	cd $(BUILD) && ctest --output-on-failure -j2
 
 # brisklet-cli over real and generated pages, each copy read against its original in
 # headless Chromium (tests/browser). npm brings puppeteer-core at the locked version and
@@ -64,7 +67,8 @@ fuzz: deps-fuzz
 	  $(FUZZ_BUILD)/corpus tests/fuzz/corpus
 
 # The whole suite under AddressSanitizer (leaks included) and UndefinedBehaviorSanitizer:
-# the preset "asan".
+# the preset "asan". The checks of what is installed and packed (the label "desktop") and
+# of the source ("source") run in make test only: a sanitizer finds nothing there.
 ASAN_BUILD ?= build-asan
 
 test-asan: deps-test
@@ -74,7 +78,7 @@ test-asan: deps-test
 	  ASAN_OPTIONS=detect_leaks=1 \
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizers/lsan.supp:print_suppressions=0 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	  ctest --output-on-failure --timeout 900 -j2
+	  ctest --output-on-failure -j2 -LE '^(desktop|source)$$'
 
 clean:
 	rm -rf $(BUILD)

@@ -4,7 +4,11 @@
 #                       preset "windows"), statically linked: it needs no DLL beside it
 #   make test-windows   the Windows build's tests under Wine, the tool's table of cases
 #                       against the .exe, and the Linux and the Windows tool compared page
-#                       for page under every set of clean-ups
+#                       for page, every page and every set of clean-ups, each page under a
+#                       share of the sets (BRISKLET_SAMPLE_SEED)
+#   make test-full      the sweeps whole: test_real_pages and the other tests labelled
+#                       "sweep" on Linux and under Wine, and the comparison, every page
+#                       under every set of options (BRISKLET_FULL_SWEEP=1)
 WINDOWS_BUILD ?= build-windows
 
 # The tool's cases that cannot hold on Windows: the system's own words for a missing file,
@@ -13,7 +17,7 @@ WINDOWS_BUILD ?= build-windows
 # by their whole long paths.
 WINDOWS_CLI_CASES = -CliFolder.GoesOnAfterAFailedFileAndExitsWithOne:CliFolder.NamesWithDashesBlanksAndQuotes:CliFolder.FoldersThatCannotBeListedOrSearchedAreCountedAsFailed:CliFolder.ARunDownADeepTreeHoldsEachLevelsNameOnce
 
-.PHONY: windows test-windows
+.PHONY: windows test-windows test-full
 
 windows: deps-windows
 	@test -f $(WINDOWS_BUILD)/build.ninja || cmake --preset windows -B $(WINDOWS_BUILD)
@@ -21,7 +25,7 @@ windows: deps-windows
 
 test-windows: windows all
 	cmake --build $(WINDOWS_BUILD)
-	cd $(WINDOWS_BUILD) && ctest --output-on-failure --timeout 600 -j2
+	cd $(WINDOWS_BUILD) && ctest --output-on-failure -j2
 	BRISKLET_WINEPREFIX=$(CURDIR)/$(WINDOWS_BUILD)/wine-cli-cases; \
 	  export BRISKLET_WINEPREFIX; \
 	  BRISKLET_CLI_RUNNER=$(CURDIR)/scripts/wine-run \
@@ -29,3 +33,10 @@ test-windows: windows all
 	  $(BUILD)/tests/cli/test_cli --gtest_filter=$(WINDOWS_CLI_CASES); \
 	  status=$$?; scripts/wine-run --end-session; exit $$status
 	tests/windows/compare_with_linux.sh $(BUILD)/brisklet-cli $(WINDOWS_BUILD)/brisklet-cli.exe
+
+test-full: deps-test windows all
+	cmake --build $(WINDOWS_BUILD)
+	cd $(BUILD) && BRISKLET_FULL_SWEEP=1 ctest --output-on-failure -j2 -L sweep
+	cd $(WINDOWS_BUILD) && BRISKLET_FULL_SWEEP=1 ctest --output-on-failure -j2 -L sweep
+	BRISKLET_FULL_SWEEP=1 tests/windows/compare_with_linux.sh $(BUILD)/brisklet-cli \
+	  $(WINDOWS_BUILD)/brisklet-cli.exe

@@ -9,9 +9,9 @@ function(brisklet_add_wine_session)
   set(end_session ${CMAKE_COMMAND} -E env BRISKLET_WINEPREFIX=${BRISKLET_WINE_SESSION_PREFIX}
                   ${CMAKE_CROSSCOMPILING_EMULATOR} --end-session)
   add_test(NAME wine_session_clear COMMAND ${end_session})
-  set_tests_properties(wine_session_clear PROPERTIES FIXTURES_SETUP wine_session)
+  set_tests_properties(wine_session_clear PROPERTIES FIXTURES_SETUP wine_session TIMEOUT 60)
   add_test(NAME wine_session_end COMMAND ${end_session})
-  set_tests_properties(wine_session_end PROPERTIES FIXTURES_CLEANUP wine_session)
+  set_tests_properties(wine_session_end PROPERTIES FIXTURES_CLEANUP wine_session TIMEOUT 60)
 endfunction()
 
 # Makes tests that run a Windows program (add_test with an executable target as its

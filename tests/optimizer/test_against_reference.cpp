@@ -6,6 +6,7 @@
 #include "support/escaped.h"
 #include "support/flag_sets.h"
 #include "support/option_combinations.h"
+#include "support/sweep_sample.h"
 
 #include <cstdint>
 #include <gtest/gtest.h>
@@ -23,15 +24,23 @@ bool holdsNul(const std::string& input) {
     return input.find('\0') != std::string::npos;
 }
 
-// Runs every input under every flag combination through both optimizers and reports the
-// first few differences, each with everything needed to replay it.
+// Runs every input under every flag combination, or the sample's share of them, through
+// both optimizers and reports the first few differences, each with everything needed to
+// replay it.
 class Comparison {
   public:
+    Comparison() = default;
+    explicit Comparison(const SweepSample& sample) : sample_(sample) {}
+
     void check(const std::string& input) {
-        for (const OptimizeOptions& options : combinations_) {
+        const std::size_t page = checked_++;
+        for (std::size_t set = 0; set < combinations_.size(); ++set) {
             if (reported_ >= maxReportedDifferences) {
                 return;
             }
+            if (!sample_.takes(page, set))
+                continue;
+            const OptimizeOptions& options = combinations_[set];
             if (holdsNul(input)) {
                 EXPECT_THROW(optimize(input, options), ENulByteError) << escaped(input);
                 continue;
@@ -47,7 +56,8 @@ class Comparison {
                               << "optimize:  " << escaped(actual) << "\n"
                               << "shrunk:    " << escaped(small) << "\n"
                               << "reference: " << escaped(referenceOptimize(small, options)) << "\n"
-                              << "optimize:  " << escaped(optimize(small, options));
+                              << "optimize:  " << escaped(optimize(small, options)) << "\n"
+                              << "sample:    " << sample_.described();
             }
         }
     }
@@ -79,6 +89,8 @@ class Comparison {
     }
 
     std::vector<OptimizeOptions> combinations_ = allOptionCombinations();
+    SweepSample sample_{1};
+    std::size_t checked_ = 0;
     int reported_ = 0;
 };
 
@@ -133,8 +145,10 @@ class PageGenerator {
     std::mt19937 random_;
 };
 
+// Each page under a quarter of the combinations (make test-full: all of them), every
+// combination under a quarter of the pages.
 TEST(AgainstReference, RandomPagesUnderEveryFlagCombination) {
-    Comparison comparison;
+    Comparison comparison(SweepSample(4));
     for (std::uint32_t seed = 1; seed <= 8; ++seed) {
         PageGenerator pages(seed);
         for (int i = 0; i < 500; ++i) {

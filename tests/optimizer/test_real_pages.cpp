@@ -1,11 +1,13 @@
 // optimize() against the naive reference on the HTML pages of a Debian documentation
-// package (sqlite3-doc, installed by scripts/install-deps for this test alone), under
-// every flag combination, byte for byte.
+// package (sqlite3-doc, installed by scripts/install-deps for this test alone), byte for
+// byte: every page and every flag combination in each run, each page under a share of the
+// combinations (support/sweep_sample.h); make test-full takes them all.
 
 #include "optimizer/optimize.h"
 #include "reference/reference_optimizer.h"
 #include "support/escaped.h"
 #include "support/option_combinations.h"
+#include "support/sweep_sample.h"
 #include "support/temp_folder.h"
 
 #include <algorithm>
@@ -20,6 +22,10 @@ namespace {
 // at every deletion, so a page's cost grows with its size times its lines; the few pages
 // above this size would take longer than all the others together.
 constexpr std::uintmax_t maxPageSize = 96 * 1024;
+
+// One page and combination in this many: the whole cross product takes a minute under the
+// sanitizers, a sixteenth of it a few seconds.
+constexpr unsigned sampleShare = 16;
 
 std::vector<std::filesystem::path> realPages() {
     std::vector<std::filesystem::path> pages;
@@ -37,23 +43,31 @@ TEST(RealPages, OptimizeMatchesTheReferenceUnderEveryFlagCombination) {
     const std::vector<std::filesystem::path> pages = realPages();
     ASSERT_FALSE(pages.empty()) << "no pages under " << BRISKLET_REAL_PAGES
                                 << "; scripts/install-deps installs sqlite3-doc";
+    const std::vector<OptimizeOptions> combinations = allOptionCombinations();
+    const SweepSample sample(sampleShare);
     int differing = 0;
-    for (const std::filesystem::path& page : pages) {
-        const std::string bytes = readBytes(page.string());
-        for (const OptimizeOptions& options : allOptionCombinations()) {
-            if (differing >= 5)
-                break;
+    std::size_t compared = 0;
+    for (std::size_t page = 0; page < pages.size(); ++page) {
+        const std::string bytes = readBytes(pages[page].string());
+        for (std::size_t set = 0; set < combinations.size() && differing < 5; ++set) {
+            if (!sample.takes(page, set))
+                continue;
+            const OptimizeOptions& options = combinations[set];
             const std::string expected = referenceOptimize(bytes, options);
             const std::string actual = optimize(bytes, options);
+            ++compared;
             if (actual != expected) {
                 ++differing;
-                ADD_FAILURE() << page << " with " << describe(options) << " differs "
-                              << firstDifference(expected, actual);
+                ADD_FAILURE() << pages[page] << " with " << describe(options) << " differs "
+                              << firstDifference(expected, actual)
+                              << "\nsample: " << sample.described();
             }
         }
     }
-    std::printf("%zu pages of at most %ju bytes compared under every combination of options\n",
-                pages.size(), maxPageSize);
+    std::printf("%zu pages of at most %ju bytes under %zu combinations of options: %zu pairs "
+                "compared, %s\n",
+                pages.size(), maxPageSize, combinations.size(), compared,
+                sample.described().c_str());
 }
 
 } // namespace

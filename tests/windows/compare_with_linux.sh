@@ -7,6 +7,12 @@
 #
 #   tests/windows/compare_with_linux.sh LINUX_CLI WINDOWS_CLI [PAGES_FOLDER]
 #
+# Each run compares every page and every option set, but each page under a share of the
+# sets: page i (the inputs sorted by path) under the sets j where (i + j + seed) % 8 == 0,
+# so that eight runs with consecutive seeds compare every pair. BRISKLET_SAMPLE_SEED gives
+# the seed, by default the number of the day (UTC) since 1970; BRISKLET_FULL_SWEEP=1 compares
+# every page under every set (make test-full).
+#
 # A WINDOWS_CLI whose name ends in .exe runs under Wine (scripts/wine-run, one prefix for
 # the whole comparison); any other runs as it is, so that the script can be tried with the
 # Linux tool in both roles. PAGES_FOLDER (default /usr/share/doc/sqlite3) gives the real
@@ -24,15 +30,22 @@ pages=${3:-/usr/share/doc/sqlite3}
 [ -d "$pages" ] || usage
 wine_run=$(realpath "$(dirname "$0")/../../scripts/wine-run")
 
+sample_share=8
+[ "${BRISKLET_FULL_SWEEP:-}" = 1 ] && sample_share=1
+sample_seed=${BRISKLET_SAMPLE_SEED:-$(($(date -u +%s) / 86400))}
+[[ $sample_seed =~ ^[0-9]{1,18}$ ]] || {
+  echo "BRISKLET_SAMPLE_SEED is not a number: $sample_seed" >&2
+  exit 2
+}
+sample_seed=$((10#$sample_seed)) # not octal for a leading zero
+
 work=$(mktemp -d "${TMPDIR:-/tmp}/brisklet-compare.XXXXXX")
 export BRISKLET_WINEPREFIX=$work/wine
 trap '"$wine_run" --end-session; rm -rf "$work"' EXIT
 
-differences=0
-
+# Each difference is a line of its own, counted at the end from what every set printed.
 report() {
   echo "DIFFERENCE $*"
-  differences=$((differences + 1))
 }
 
 run_linux() {
@@ -103,35 +116,47 @@ compare_bytes() {
   report "$what: $where"
 }
 
-# One option set, pages rewritten in place: each tool gets a copy of the inputs.
+# The inputs that option set $1 takes, copied to the folder $2 under their paths.
+write_sample() {
+  local set=$1 sample=$2 i
+  rm -rf "$sample"
+  mkdir "$sample"
+  for i in "${!input_pages[@]}"; do
+    if (((i + set + sample_seed) % sample_share == 0)); then
+      printf '%s\0' "${input_pages[i]}"
+    fi
+  done | (cd "$work/inputs" && xargs -0 -r cp -a --parents -t "$sample")
+}
+
+# One option set, pages rewritten in place: each tool gets a copy of the set's sample.
 compare_in_place() {
   local name=$1
   shift
   local linux_status windows_status
-  rm -rf "$work/linux" "$work/windows"
-  cp -a "$work/inputs" "$work/linux"
-  cp -a "$work/inputs" "$work/windows"
-  (cd "$work/linux" && run_linux -q -r "$@" . 2>"$work/linux.err")
+  rm -rf "$scratch/linux" "$scratch/windows"
+  cp -a "$scratch/sample" "$scratch/linux"
+  cp -a "$scratch/sample" "$scratch/windows"
+  (cd "$scratch/linux" && run_linux -q -r "$@" . 2>"$scratch/linux.err")
   linux_status=$?
-  (cd "$work/windows" && run_windows -q -r "$@" . 2>"$work/windows.err")
+  (cd "$scratch/windows" && run_windows -q -r "$@" . 2>"$scratch/windows.err")
   windows_status=$?
   if [ "$linux_status" -ne "$windows_status" ]; then
     report "[$name] in place: exit status $linux_status on Linux, $windows_status on Windows"
-    head -5 "$work/linux.err" | awk '{ print "  Linux: " $0 }'
-    head -5 "$work/windows.err" | awk '{ print "  Windows: " $0 }'
+    head -5 "$scratch/linux.err" | awk '{ print "  Linux: " $0 }'
+    head -5 "$scratch/windows.err" | awk '{ print "  Windows: " $0 }'
   fi
-  (cd "$work/linux" && find . -type f | sed 's|^\./||' | sort) >"$work/linux.files"
-  (cd "$work/windows" && find . -type f | sed 's|^\./||' | sort) >"$work/windows.files"
+  (cd "$scratch/linux" && find . -type f | sed 's|^\./||' | sort) >"$scratch/linux.files"
+  (cd "$scratch/windows" && find . -type f | sed 's|^\./||' | sort) >"$scratch/windows.files"
   while IFS= read -r extra; do
     report "[$name] in place: only in Linux's result: $extra"
-  done < <(comm -23 "$work/linux.files" "$work/windows.files")
+  done < <(comm -23 "$scratch/linux.files" "$scratch/windows.files")
   while IFS= read -r extra; do
     report "[$name] in place: only in Windows' result: $extra"
-  done < <(comm -13 "$work/linux.files" "$work/windows.files")
+  done < <(comm -13 "$scratch/linux.files" "$scratch/windows.files")
   while IFS= read -r page; do
-    [ -f "$work/windows/$page" ] || continue
-    compare_bytes "[$name] in place, $page" "$work/linux/$page" "$work/windows/$page"
-  done <"$work/linux.files"
+    [ -f "$scratch/windows/$page" ] || continue
+    compare_bytes "[$name] in place, $page" "$scratch/linux/$page" "$scratch/windows/$page"
+  done <"$scratch/linux.files"
 }
 
 # The Windows tool as a filter, into windows.out and windows.err. Under load a Wine start
@@ -140,53 +165,88 @@ compare_in_place() {
 # start is tried once more, and said so.
 run_windows_filter() {
   local input status
-  input=$(mktemp "$work/input.XXXXXX")
+  input=$(mktemp "$scratch/input.XXXXXX")
   cat >"$input"
-  run_windows "$@" <"$input" >"$work/windows.out" 2>"$work/windows.err"
+  run_windows "$@" <"$input" >"$scratch/windows.out" 2>"$scratch/windows.err"
   status=$?
-  if [ "$status" -ne 0 ] && [ ! -s "$work/windows.out" ] && [ ! -s "$work/windows.err" ]; then
+  if [ "$status" -ne 0 ] && [ ! -s "$scratch/windows.out" ] && [ ! -s "$scratch/windows.err" ]; then
     echo "a silent Wine start (status $status) with $*; tried again"
-    run_windows "$@" <"$input" >"$work/windows.out" 2>"$work/windows.err"
+    run_windows "$@" <"$input" >"$scratch/windows.out" 2>"$scratch/windows.err"
     status=$?
   fi
   rm -f "$input"
   return "$status"
 }
 
-# One option set through the filter "-", for the generated pages (a Wine start each).
+# One option set through the filter "-", for the generated pages of its sample (a Wine
+# start each).
 compare_filtered() {
   local name=$1
   shift
   local page linux_status windows_status
   while IFS= read -r page; do
-    run_linux "$@" - <"$work/inputs/$page" >"$work/linux.out" 2>"$work/linux.err"
+    run_linux "$@" - <"$scratch/sample/$page" >"$scratch/linux.out" 2>"$scratch/linux.err"
     linux_status=$?
-    run_windows_filter "$@" - <"$work/inputs/$page"
+    run_windows_filter "$@" - <"$scratch/sample/$page"
     windows_status=$?
     # What each printed on standard error says which side failed, and why.
     [ "$linux_status" -eq "$windows_status" ] ||
       report "[$name] filter, $page: exit status $linux_status on Linux, $windows_status on" \
-        "Windows; Linux said: $(head -c 300 "$work/linux.err"); Windows said:" \
-        "$(head -c 300 "$work/windows.err")"
-    compare_bytes "[$name] filter, $page" "$work/linux.out" "$work/windows.out"
-  done < <(cd "$work/inputs" && find odd -type f | sort)
+        "Windows; Linux said: $(head -c 300 "$scratch/linux.err"); Windows said:" \
+        "$(head -c 300 "$scratch/windows.err")"
+    compare_bytes "[$name] filter, $page" "$scratch/linux.out" "$scratch/windows.out"
+  done < <(cd "$scratch/sample" && find odd -type f 2>/dev/null | sort)
+}
+
+# One option set in a scratch folder of its own, $1, its sample written there: the sets run a
+# few at a time.
+compare_set() {
+  local set=$1
+  shift
+  scratch=$work/set-$set
+  mkdir "$scratch"
+  write_sample "$set" "$scratch/sample"
+  compare_in_place "$*" "$@"
+  compare_filtered "$*" "$@"
+  rm -rf "$scratch"
+}
+
+# How many pages set $1 takes.
+sample_size() {
+  local first=$(((sample_share - ($1 + sample_seed) % sample_share) % sample_share))
+  echo $((first < ${#input_pages[@]} ? (${#input_pages[@]} - 1 - first) / sample_share + 1 : 0))
 }
 
 compare_usage() {
-  run_linux --help >"$work/linux.out" 2>&1
-  run_windows --help >"$work/windows.out" 2>&1
-  compare_bytes "--help" "$work/linux.out" "$work/windows.out"
+  run_linux --help >"$scratch/linux.out" 2>&1
+  run_windows --help >"$scratch/windows.out" 2>&1
+  compare_bytes "--help" "$scratch/linux.out" "$scratch/windows.out"
 }
 
 write_inputs "$work/inputs"
+mapfile -t input_pages < <(cd "$work/inputs" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
 mapfile -t switches < <(clean_up_switches)
 [ ${#switches[@]} -gt 0 ] || {
   echo "no clean-up switches found in $linux_cli --help" >&2
   exit 2
 }
 
-compare_usage
+if [ "$sample_share" -eq 1 ]; then
+  echo "every page under every option set (BRISKLET_FULL_SWEEP=1)"
+else
+  echo "each page under one option set in $sample_share, seed $sample_seed" \
+    "(BRISKLET_SAMPLE_SEED=$sample_seed compares the same; BRISKLET_FULL_SWEEP=1 all)"
+fi
+scratch=$work/usage
+mkdir "$scratch"
+compare_usage >"$work/usage.log"
+# A Wine start mostly waits, on its server and its loader, so two cores keep three sets busy;
+# each set's lines are printed in the sets' order once all are done.
+parallel_sets=3
+logs=()
+running=0
 option_sets=0
+pairs=0
 for ((mask = 0; mask < 1 << ${#switches[@]}; mask++)); do
   chosen=()
   for ((i = 0; i < ${#switches[@]}; i++)); do
@@ -194,14 +254,26 @@ for ((mask = 0; mask < 1 << ${#switches[@]}; mask++)); do
   done
   for line_ends in keep crlf lf; do
     options=("${chosen[@]}" "--line-ends=$line_ends")
-    compare_in_place "${options[*]}" "${options[@]}"
-    compare_filtered "${options[*]}" "${options[@]}"
+    if ((running == parallel_sets)); then
+      wait -n
+      running=$((running - 1))
+    fi
+    compare_set "$option_sets" "${options[@]}" >"$work/set-$option_sets.log" 2>&1 &
+    running=$((running + 1))
+    pairs=$((pairs + $(sample_size "$option_sets")))
     option_sets=$((option_sets + 1))
   done
 done
+wait
+
+for ((set = 0; set < option_sets; set++)); do
+  logs+=("$work/set-$set.log")
+done
+cat "$work/usage.log" "${logs[@]}"
+differences=$(cat "$work/usage.log" "${logs[@]}" | grep -c '^DIFFERENCE')
 
 real_pages=$(find "$work/inputs/real" -type f | wc -l)
 odd_pages=$(find "$work/inputs/odd" -type f | wc -l)
 echo "compared $((real_pages + odd_pages)) pages ($real_pages real, $odd_pages generated)" \
-  "under $option_sets option sets: $differences differences"
+  "under $option_sets option sets, $pairs pairs of them: $differences differences"
 [ "$differences" -eq 0 ]
