@@ -140,6 +140,15 @@ compare_in_place() {
   linux_status=$?
   (cd "$scratch/windows" && run_windows -q -r "$@" . 2>"$scratch/windows.err")
   windows_status=$?
+  # A silent Wine start (see run_windows_filter) runs nothing: the run goes again on a fresh
+  # copy, in case it was the tool after all.
+  if [ "$windows_status" -ne 0 ] && [ ! -s "$scratch/windows.err" ]; then
+    echo "a silent Wine start (status $windows_status) with -q -r $*; tried again"
+    rm -rf "$scratch/windows"
+    cp -a "$scratch/sample" "$scratch/windows"
+    (cd "$scratch/windows" && run_windows -q -r "$@" . 2>"$scratch/windows.err")
+    windows_status=$?
+  fi
   if [ "$linux_status" -ne "$windows_status" ]; then
     report "[$name] in place: exit status $linux_status on Linux, $windows_status on Windows"
     head -5 "$scratch/linux.err" | awk '{ print "  Linux: " $0 }'
