@@ -3,6 +3,7 @@
 #include "base/errors.h"
 #include "pass/optimization_pass.h"
 #include "support/small_file_system.h"
+#include "support/temp_folder.h"
 #include "support/throwaway_user.h"
 
 #include <cstdlib>
@@ -70,6 +71,37 @@ TEST(FullDisk, AGrowingPageFailsBeforeItIsTouched) {
         }
         EXPECT_EQ(disk.freeBytes(), freeBefore);
     }
+}
+
+// A page that shrinks needs no room to be written in place, but its new file does not fit:
+// that is a failure to report, not a reason to overwrite the page behind a journal instead.
+TEST(FullDisk, ANewFileThatDoesNotFitIsNotTurnedIntoAWriteInPlace) {
+    if (!isRoot())
+        GTEST_SKIP() << "needs root to mount a small tmpfs; run the tests as root to check a full "
+                        "disk";
+    SmallFileSystem disk(1024 * kib);
+    ASSERT_TRUE(disk.mounted()) << "cannot mount a tmpfs on " << disk.path() << ": "
+                                << disk.mountError();
+    // Lines of 8 letters and 2 blanks: trimmed, 800 KiB become about 655, more than is free.
+    std::string page;
+    while (page.size() < 800 * kib)
+        page += "xxxxxxxx  \n";
+    const std::string path = disk.path() + "/page.htm";
+    writeBytes(path, page);
+    // A journal, were one made, would have room enough here, off the full disk.
+    const TempFolder state;
+    ::setenv("XDG_STATE_HOME", state.path().c_str(), 1);
+    WorkList list;
+    try {
+        runOptimizationPass(list, path, {.trim = true, .emptyLines = false});
+        ADD_FAILURE() << "the page was saved";
+    } catch (const EWriteError& error) {
+        EXPECT_EQ(error.path(), path);
+        EXPECT_EQ(error.cause(), "No space left on device");
+    }
+    ::unsetenv("XDG_STATE_HOME");
+    EXPECT_TRUE(readBytes(path) == page) << "the page was written in place";
+    EXPECT_EQ(folderNames(disk.path()), std::set<std::string>{"page.htm"});
 }
 
 } // namespace
