@@ -1,8 +1,8 @@
 #pragma once
 
 #include "optimizer/work_list.h"
-#include "ui/file_list_steps.h"
-#include "ui/file_viewer.h"
+#include "window_logic/file_list_steps.h"
+#include "window_logic/file_viewer.h"
 
 #include <QWidget>
 #include <string>

@@ -6,7 +6,7 @@
 #include "services/message_box.h"
 #include "ui/centred_at_first_show.h"
 #include "ui/classic_palette.h"
-#include "ui/file_list_steps.h"
+#include "window_logic/file_list_steps.h"
 #include "ui/file_name_text.h"
 #include "ui/textview/text_view.h"
 #include "ui/tool_bar_row.h"

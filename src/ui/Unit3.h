@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/file_viewer.h"
+#include "window_logic/file_viewer.h"
 
 #include <QWidget>
 

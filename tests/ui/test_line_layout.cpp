@@ -1,6 +1,6 @@
 #include "ui/textview/line_positions.h"
 #include "ui/textview/line_wrap.h"
-#include "ui/textview/view_text.h"
+#include "window_logic/view_text.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

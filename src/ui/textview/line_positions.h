@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ui/textview/char_advances.h"
-#include "ui/textview/view_text.h"
+#include "window_logic/view_text.h"
 
 #include <cstddef>
 #include <vector>

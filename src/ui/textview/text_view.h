@@ -3,7 +3,7 @@
 #include "ui/textview/char_advances.h"
 #include "ui/textview/line_positions.h"
 #include "ui/textview/line_wrap.h"
-#include "ui/textview/view_text.h"
+#include "window_logic/view_text.h"
 
 #include <QAbstractScrollArea>
 #include <QBasicTimer>

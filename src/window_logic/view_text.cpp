@@ -1,4 +1,4 @@
-#include "ui/textview/view_text.h"
+#include "window_logic/view_text.h"
 
 #include <algorithm>
 #include <cstring>
