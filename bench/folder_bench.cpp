@@ -52,9 +52,10 @@ double listingSeconds(const std::string& folder) {
 
 // A step that did not show the folder would time nothing worth knowing.
 void expectShown(const TForm1& form, const std::string& folder, int listed) {
-    if (form.DLBox->folder() != folder || form.FLBox->count() != listed) {
+    if (form.folderList().folder() != folder || form.FLBox->count() != listed) {
         std::fprintf(stderr, "brisklet-bench-folder: %s shows %d files, not %d of %s\n",
-                     form.DLBox->folder().c_str(), form.FLBox->count(), listed, folder.c_str());
+                     form.folderList().folder().c_str(), form.FLBox->count(), listed,
+                     folder.c_str());
         std::exit(1);
     }
 }
