@@ -21,7 +21,7 @@ WINDOWS_CLI_CASES = -CliFolder.GoesOnAfterAFailedFileAndExitsWithOne:CliFolder.N
 
 windows: deps-windows
 	@test -f $(WINDOWS_BUILD)/build.ninja || cmake --preset windows -B $(WINDOWS_BUILD)
-	cmake --build $(WINDOWS_BUILD) --target brisklet-cli
+	cmake --build $(WINDOWS_BUILD) --target brisklet-cli brisklet
 
 test-windows: windows all
 	cmake --build $(WINDOWS_BUILD)
