@@ -7,10 +7,10 @@
 #include "ui/classic_palette.h"
 #include "ui/key_preview.h"
 #include "ui/static_text.h"
+#include "window_logic/help_behaviour.h"
 
 #include <QDesktopServices>
 #include <QEvent>
-#include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QUrl>
@@ -82,18 +82,6 @@ StaticText* link(QWidget* parent, const char* name, QRect geometry) {
     return text;
 }
 
-// The help text, compiled in. The text field holds lines, so the end of the last line
-// does not open a line of its own.
-QString helpText() {
-    QFile file(QStringLiteral(":/help/help_text.txt"));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QString text = QString::fromUtf8(file.readAll());
-    if (text.endsWith(QLatin1Char('\n')))
-        text.chop(1);
-    return text;
-}
-
 } // namespace
 
 TForm2::TForm2(QWidget* parent) : QWidget(parent) {
@@ -127,7 +115,7 @@ void TForm2::createHelpText() {
     Memo1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     // Tab leaves the text, and the window has no other stop: the focus stays here.
     Memo1->setTabChangesFocus(true);
-    Memo1->setPlainText(helpText());
+    Memo1->setPlainText(QString::fromUtf8(helpText()));
     Memo1->setFocus();
 }
 

@@ -98,6 +98,8 @@ class MainWindowBehaviour : public FileListSteps {
     virtual void closeWindow() = 0;
 
   private:
+    // The selected entry's name, or the empty text when no entry is selected.
+    std::string selectedName() const;
     void optimizeSelected(SaveBatch& saves);
     void showFileNames();
 

@@ -1,4 +1,5 @@
 #include "services/beep.h"
+#include "support/exclusive_lock.h"
 #include "support/temp_folder.h"
 #include "ui/Unit3.h"
 #include "ui/file_list_box.h"
@@ -16,9 +17,6 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QToolButton>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
 
 namespace {
 
@@ -98,25 +96,6 @@ Seen seen(const TForm3* viewer) {
     return {viewer->windowTitle(), viewer->Lab_Size->text(), viewer->Lab_SCount->text(),
             viewer->REdit->textLength(), viewer->isVisible()};
 }
-
-// Holds an exclusive lock on a file as a writer in another program does.
-class ExclusiveLock {
-  public:
-    explicit ExclusiveLock(const std::string& path) : fd_(::open(path.c_str(), O_RDWR)) {
-        locked_ = fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) == 0;
-    }
-    ~ExclusiveLock() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    ExclusiveLock(const ExclusiveLock&) = delete;
-    ExclusiveLock& operator=(const ExclusiveLock&) = delete;
-    bool locked() const { return locked_; }
-
-  private:
-    int fd_;
-    bool locked_ = false;
-};
 
 } // namespace
 
