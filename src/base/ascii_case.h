@@ -13,6 +13,10 @@ constexpr char lowerAsciiByte(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
+constexpr char upperAsciiByte(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
 inline std::string lowerAscii(std::string_view text) {
     std::string out(text);
     for (char& c : out)

@@ -17,7 +17,7 @@ foreign=()
 for dll in "${dlls[@]}"; do
   case "${dll,,}" in
     kernel32.dll | msvcrt.dll | ucrtbase.dll | api-ms-win-*.dll | ntdll.dll | advapi32.dll | \
-      user32.dll | shell32.dll | ole32.dll | ws2_32.dll | bcrypt.dll) ;;
+      user32.dll | shell32.dll | ole32.dll | ws2_32.dll | bcrypt.dll | mpr.dll) ;;
     *) foreign+=("$dll") ;;
   esac
 done

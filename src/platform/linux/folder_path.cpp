@@ -2,6 +2,7 @@
 
 #include "base/errors.h"
 #include "platform/linux/folder.h"
+#include "platform/shared/folder_chain.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -29,15 +30,6 @@ OpenFolder enterFolder(const std::string& folder) {
     return heldFolder(full, UniqueFd(::fcntl(opened->fd.get(), F_DUPFD_CLOEXEC, 0)));
 }
 
-std::vector<FolderLevel> folderChain(const std::string& folder) {
-    std::vector<FolderLevel> chain{{"/", "/"}};
-    std::size_t start = 1;
-    while (start < folder.size()) {
-        std::size_t end = folder.find('/', start);
-        if (end == std::string::npos)
-            end = folder.size();
-        chain.push_back({folder.substr(0, end), folder.substr(start, end - start)});
-        start = end + 1;
-    }
-    return chain;
+std::size_t folderRootLength(std::string_view) {
+    return 1;
 }

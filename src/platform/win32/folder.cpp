@@ -60,19 +60,6 @@ OpenFolder heldAtEnd(std::string path, const std::wstring& longPath, Reached rea
     return heldFolder(std::move(path), std::move(where), std::move(reached.object));
 }
 
-OpenFolder openLongFolder(const std::string& path, const std::wstring& longForm) {
-    try {
-        Reached reached = walkPath(longForm);
-        if (!isFolder(reached.status))
-            throw folderError(ERROR_DIRECTORY, path);
-        return heldAtEnd(path, longForm, std::move(reached));
-    } catch (const WalkError& error) {
-        if (error.isRefusal())
-            throw EInOutError::withCode(ERROR_PATH_NOT_FOUND, path, error.cause());
-        throw folderError(static_cast<unsigned long>(error.failure().value()), path);
-    }
-}
-
 // A link, a junction, or any other reparse point is no folder of its own to go down into.
 // Wine follows a link of its file system even when asked not to, and tells it for one only
 // by its name.
@@ -92,7 +79,7 @@ RunTarget pageTarget(const std::string& path, const std::wstring& longPath) {
     const std::size_t cut = longPath.rfind(L'\\');
     // The page is opened again from the folder that holds it, the rule kept.
     return {nullptr,
-            {openLongFolder(folderPart(path), longPath.substr(0, cut + 1)),
+            {openFolderAt(folderPart(path), longPath.substr(0, cut + 1)),
              toUtf8(longPath.substr(cut + 1)), path}};
 }
 
@@ -110,8 +97,21 @@ OpenFolder heldFolder(std::string path, std::wstring longForm, UniqueHandle hand
     return folder;
 }
 
+OpenFolder openFolderAt(const std::string& path, const std::wstring& longForm) {
+    try {
+        Reached reached = walkPath(longForm);
+        if (!isFolder(reached.status))
+            throw folderError(ERROR_DIRECTORY, path);
+        return heldAtEnd(path, longForm, std::move(reached));
+    } catch (const WalkError& error) {
+        if (error.isRefusal())
+            throw EInOutError::withCode(ERROR_PATH_NOT_FOUND, path, error.cause());
+        throw folderError(static_cast<unsigned long>(error.failure().value()), path);
+    }
+}
+
 OpenFolder openFolder(const std::string& path) {
-    return openLongFolder(path, longFolderName(path));
+    return openFolderAt(path, longFolderName(path));
 }
 
 std::string folderPath(const Folder& folder) {

@@ -14,6 +14,10 @@
 // Holds the folder (a handle of its own) under the path given and its long form.
 OpenFolder heldFolder(std::string path, std::wstring longForm, UniqueHandle handle);
 
+// Opens the folder whose long form is given, as openFolder opens a path, held under path.
+// Throws EInOutError naming path.
+OpenFolder openFolderAt(const std::string& path, const std::wstring& longForm);
+
 // What a folder holds, by the rules of the Linux listing: names in UTF-8, without the
 // folder, in the order the file system gives them.
 struct FolderEntries {

@@ -82,3 +82,33 @@ std::wstring longPathForm(std::string_view path) {
         return std::wstring(verbatimSharePrefix).append(full, sharePrefix.size());
     return std::wstring(verbatimPrefix).append(full);
 }
+
+std::size_t rootLength(std::wstring_view path) {
+    // A share's root is two names long past its prefix, a drive's ("C:") one.
+    std::size_t end = 0;
+    int names = 1;
+    if (path.starts_with(verbatimSharePrefix)) {
+        end = verbatimSharePrefix.size();
+        names = 2;
+    } else if (path.starts_with(verbatimPrefix) || path.starts_with(devicePrefix)) {
+        end = verbatimPrefix.size();
+    } else if (path.starts_with(sharePrefix)) {
+        end = sharePrefix.size();
+        names = 2;
+    }
+    for (int i = 0; i < names; ++i) {
+        end = path.find(L'\\', end);
+        if (end == std::wstring_view::npos)
+            return path.size();
+        ++end;
+    }
+    return end;
+}
+
+std::wstring withoutLongPrefix(std::wstring_view longForm) {
+    if (longForm.starts_with(verbatimSharePrefix))
+        return std::wstring(sharePrefix).append(longForm.substr(verbatimSharePrefix.size()));
+    if (longForm.starts_with(verbatimPrefix))
+        return std::wstring(longForm.substr(verbatimPrefix.size()));
+    return std::wstring(longForm);
+}

@@ -23,3 +23,10 @@ std::string toUtf8(std::wstring_view utf16);
 // is, and a device path ("\\.\COM1") stays one. Throws std::system_error with the Win32
 // code for a path that cannot be made absolute (an empty one, one that is not UTF-8).
 std::wstring longPathForm(std::string_view path);
+
+// How much of a full path is its root: "C:\", "\\server\share\", and the same in the long
+// form ("\\?\C:\", "\\?\UNC\server\share\"); the whole path when it is no more than a root.
+std::size_t rootLength(std::wstring_view path);
+
+// A long form as the system writes paths elsewhere: "C:\..." or "\\server\share\...".
+std::wstring withoutLongPrefix(std::wstring_view longForm);

@@ -3,6 +3,7 @@
 #include "base/causes.h"
 #include "platform/folder.h"
 #include "platform/win32/file_io.h"
+#include "platform/win32/long_path.h"
 #include "platform/win32/win32_error.h"
 
 #include <aclapi.h>
@@ -11,21 +12,6 @@
 #include <vector>
 
 namespace {
-
-// Past "\\?\" (or "\\.\"): the root is a drive ("C:\") or a volume, and a share's root
-// ("UNC\server\share\") is three names long.
-std::size_t rootLength(const std::wstring& path) {
-    constexpr std::size_t prefix = 4;
-    const int names = path.compare(prefix, 4, L"UNC\\") == 0 ? 3 : 1;
-    std::size_t end = prefix;
-    for (int i = 0; i < names; ++i) {
-        end = path.find(L'\\', end);
-        if (end == std::wstring::npos)
-            return path.size();
-        ++end;
-    }
-    return end;
-}
 
 FileStatus statusOrThrow(HANDLE held) {
     const std::optional<FileStatus> status = statusOf(held);
