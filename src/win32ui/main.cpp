@@ -1,8 +1,9 @@
-#include "win32ui/message_box.h"
+#include "win32ui/startup.h"
+#include "win32ui/win32_api.h"
 
-#include <windows.h>
-
-int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
-    messageBox("Brisklet");
-    return 0;
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
+    createWindows(instance);
+    const int exitCode = runMessageLoop(showCommand);
+    destroyWindows();
+    return exitCode;
 }
