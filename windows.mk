@@ -7,6 +7,8 @@
 #                       against the .exe, and the Linux and the Windows tool compared page
 #                       for page, every page and every set of clean-ups, each page under a
 #                       share of the sets (BRISKLET_SAMPLE_SEED)
+#   make run-windows    brisklet.exe under Wine in a fresh folder of sample pages, on the
+#                       display in DISPLAY (on an Xvfb of its own when there is none)
 #   make test-full      the sweeps whole: test_real_pages and the other tests labelled
 #                       "sweep" on Linux and under Wine, and the comparison, every page
 #                       under every set of options (BRISKLET_FULL_SWEEP=1)
@@ -18,11 +20,14 @@ WINDOWS_BUILD ?= build-windows
 # by their whole long paths.
 WINDOWS_CLI_CASES = -CliFolder.GoesOnAfterAFailedFileAndExitsWithOne:CliFolder.NamesWithDashesBlanksAndQuotes:CliFolder.FoldersThatCannotBeListedOrSearchedAreCountedAsFailed:CliFolder.ARunDownADeepTreeHoldsEachLevelsNameOnce
 
-.PHONY: windows test-windows test-full
+.PHONY: windows test-windows test-full run-windows
 
 windows: deps-windows
 	@test -f $(WINDOWS_BUILD)/build.ninja || cmake --preset windows -B $(WINDOWS_BUILD)
 	cmake --build $(WINDOWS_BUILD) --target brisklet-cli brisklet
+
+run-windows: windows
+	scripts/run-windows $(WINDOWS_BUILD)/brisklet.exe
 
 test-windows: windows all
 	cmake --build $(WINDOWS_BUILD)

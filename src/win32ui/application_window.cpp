@@ -3,11 +3,15 @@
 #include "win32ui/wide_text.h"
 #include "window_logic/window_texts.h"
 
+#include <vector>
+
 namespace {
 
 HWND window = nullptr;
 HWND mainForm = nullptr;
 HWND lastActiveForm = nullptr;
+// The forms that were shown when the application was minimized: restoring it shows them.
+std::vector<HWND> formsHidden;
 
 constexpr wchar_t className[] = L"BriskletApplication";
 
@@ -17,12 +21,34 @@ HWND formToActivate() {
     return mainForm;
 }
 
+BOOL CALLBACK hideShownForm(HWND form, LPARAM) {
+    if (::GetWindow(form, GW_OWNER) == window && ::IsWindowVisible(form)) {
+        formsHidden.push_back(form);
+        ::ShowWindow(form, SW_HIDE);
+    }
+    return TRUE;
+}
+
+void showHiddenForms() {
+    for (const HWND form : formsHidden)
+        ::ShowWindow(form, SW_SHOWNA);
+    formsHidden.clear();
+    if (formToActivate())
+        ::SetActiveWindow(formToActivate());
+}
+
 LRESULT CALLBACK applicationProcedure(HWND self, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_ACTIVATE:
         // The entry itself is never used: the form that was active gets the activation.
-        if (LOWORD(wParam) != WA_INACTIVE && !::IsIconic(self) && formToActivate())
+        // While the forms are still hidden from a minimize, the restore activates them.
+        if (LOWORD(wParam) != WA_INACTIVE && !::IsIconic(self) && formsHidden.empty() &&
+            formToActivate())
             ::SetActiveWindow(formToActivate());
+        return 0;
+    case WM_SIZE:
+        if (wParam == SIZE_RESTORED && !formsHidden.empty())
+            showHiddenForms();
         return 0;
     case WM_CLOSE:
         if (mainForm)
@@ -81,5 +107,13 @@ void noteActiveForm(HWND form) {
 }
 
 void minimizeApplication(int showCommand) {
+    // Windows hides the windows that a minimized window owns; Wine leaves them, so they are
+    // hidden here, on both alike.
+    // Each form hidden passes the activation on to another: the one active before stays the
+    // one to activate after the restore.
+    const HWND active = lastActiveForm;
+    if (formsHidden.empty())
+        ::EnumThreadWindows(::GetCurrentThreadId(), hideShownForm, 0);
     ::ShowWindow(window, showCommand);
+    lastActiveForm = active;
 }

@@ -17,7 +17,8 @@ foreign=()
 for dll in "${dlls[@]}"; do
   case "${dll,,}" in
     kernel32.dll | msvcrt.dll | ucrtbase.dll | api-ms-win-*.dll | ntdll.dll | advapi32.dll | \
-      user32.dll | shell32.dll | ole32.dll | ws2_32.dll | bcrypt.dll | mpr.dll) ;;
+      user32.dll | shell32.dll | ole32.dll | ws2_32.dll | bcrypt.dll | mpr.dll | gdi32.dll | \
+      comctl32.dll) ;;
     *) foreign+=("$dll") ;;
   esac
 done
