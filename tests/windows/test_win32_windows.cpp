@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <commctrl.h>
+#include <cstdlib>
 #include <cwctype>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -56,6 +57,7 @@ class Windows : public testing::Environment {
         startFolder = folder_.get();
         for (const auto& [name, bytes] : startPages)
             writeBytes(folder_->path() / name, bytes);
+        std::filesystem::create_directory(folder_->path() / "sub");
         ::GetCurrentDirectoryW(MAX_PATH, before_);
         ASSERT_TRUE(::SetCurrentDirectoryW(folder_->path().c_str()));
         createWindows(::GetModuleHandleW(nullptr));
@@ -110,6 +112,17 @@ void pressKey(HWND window, WPARAM key) {
     ::PostMessageW(window, WM_KEYDOWN, key, 1);
     ::PostMessageW(window, WM_KEYUP, key, 0xC0000001);
     handleWaitingMessages();
+}
+
+// A key pressed with Ctrl held, as the shortcuts read Ctrl: from the thread's key state.
+void pressKeyWithCtrl(HWND window, WPARAM key) {
+    BYTE keys[256] = {};
+    ::GetKeyboardState(keys);
+    keys[VK_CONTROL] = 0x80;
+    ::SetKeyboardState(keys);
+    pressKey(window, key);
+    keys[VK_CONTROL] = 0;
+    ::SetKeyboardState(keys);
 }
 
 // A tool button's or a shortcut's command, as its click sends it to the form.
@@ -171,6 +184,12 @@ TEST(AtStart, OnlyTheMainWindowIsShownWithTheTitleAndItsClientArea) {
     EXPECT_FALSE(style & WS_MAXIMIZEBOX);
     EXPECT_TRUE(style & WS_MINIMIZEBOX);
     EXPECT_TRUE(style & WS_SYSMENU);
+    // In the middle of the desktop.
+    RECT frame{}, desktop{};
+    ::GetWindowRect(Form1->handle(), &frame);
+    ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &desktop, 0);
+    EXPECT_LE(std::abs((frame.left + frame.right) - (desktop.left + desktop.right)), 1);
+    EXPECT_LE(std::abs((frame.top + frame.bottom) - (desktop.top + desktop.bottom)), 1);
 }
 
 TEST(AtStart, TheFolderTheMaskTheCountAndTheFirstFileSelected) {
@@ -191,6 +210,7 @@ TEST(AtStart, TheFolderTheMaskTheCountAndTheFirstFileSelected) {
 TEST(AtStart, CaptionsAndTicks) {
     EXPECT_EQ(textOf(Form1->GBox_Path), L"  Папка с файлами  ");
     EXPECT_EQ(textOf(Form1->GBox_Opt), L"  Действия  ");
+    EXPECT_EQ(textOf(Form1->Lab_Path), L"Папка\r\n\r\nТип");
     const std::tuple<HWND, const wchar_t*, bool> boxes[] = {
         {Form1->CBox_Probels, L"Убрать ведущие и ведомые пробелы строк", true},
         {Form1->CBox_Empty, L"Убрать пустые строки", true},
@@ -219,6 +239,26 @@ TEST(AtStart, TheDriveListHoldsDriveC) {
     const wchar_t drive = static_cast<wchar_t>(std::towlower(folderPath()[0]));
     const std::wstring driveEntry = std::wstring(1, drive) + L":";
     EXPECT_EQ(comboEntry(Form1->DCBox, shown).substr(0, 2), driveEntry);
+}
+
+// The chain from the drive's root down to the start folder, its line highlighted, then its
+// subfolders.
+TEST(AtStart, TheFolderListShowsTheChainAndTheSubfolders) {
+    const std::wstring path = folderPath();
+    std::vector<std::wstring> expected = {path.substr(0, 3)};
+    for (std::size_t at = 3; at < path.size();) {
+        const std::size_t end = std::min(path.find(L'\\', at), path.size());
+        expected.push_back(path.substr(at, end - at));
+        at = end + 1;
+    }
+    const int current = int(expected.size()) - 1;
+    expected.push_back(L"sub");
+    std::vector<std::wstring> lines;
+    const int count = int(::SendMessageW(Form1->DLBox, LB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i)
+        lines.push_back(listEntry(Form1->DLBox, i));
+    EXPECT_EQ(lines, expected);
+    EXPECT_EQ(::SendMessageW(Form1->DLBox, LB_GETCURSEL, 0, 0), current);
 }
 
 struct ControlRow {
@@ -264,9 +304,9 @@ TEST(AtStart, TheWindowsDirectChildrenAreTheTwoGroupsAndTheToolBar) {
          child = ::GetWindow(child, GW_HWNDNEXT))
         children.push_back(child);
     std::ranges::sort(children);
-    std::vector<HWND> described = {Form1->GBox_Path, Form1->GBox_Opt, Form1->ToolBar1};
-    std::ranges::sort(described);
-    EXPECT_EQ(children, described);
+    std::vector<HWND> expected = {Form1->GBox_Path, Form1->GBox_Opt, Form1->ToolBar1};
+    std::ranges::sort(expected);
+    EXPECT_EQ(children, expected);
 }
 
 struct ButtonRow {
@@ -312,14 +352,14 @@ TEST(AtStart, TabOrder) {
                 return name;
         return "another window (" + toUtf8(classOf(window)) + ")";
     };
-    std::vector<std::string> described, reported;
+    std::vector<std::string> expected, reported;
     HWND at = Form1->FLBox;
     for (const auto& [name, control] : order) {
-        described.push_back(name);
+        expected.push_back(name);
         reported.push_back(nameOf(at));
         at = ::GetNextDlgTabItem(Form1->handle(), at, FALSE);
     }
-    EXPECT_EQ(reported, described);
+    EXPECT_EQ(reported, expected);
 }
 
 TEST(AtStart, TheHelpWindowsSizeAndControls) {
@@ -339,6 +379,11 @@ TEST(AtStart, TheHelpWindowsSizeAndControls) {
     EXPECT_EQ((Area{name.left, name.top, 0, 0}), (Area{52, 8, 0, 0}));
     EXPECT_EQ(textOf(Form2->SText_PName), L"Brisklet  ver 1.0");
     EXPECT_EQ(textOf(Form2->SText_Site), toUtf16(texts::makerSite));
+    const auto hint = [](HWND link) {
+        return toolTipText(Form2->LinkHints, Form2->handle(), reinterpret_cast<UINT_PTR>(link));
+    };
+    EXPECT_EQ(hint(Form2->SText_Site), L"Посетить сайт:  " + toUtf16(texts::makerSite));
+    EXPECT_EQ(hint(Form2->SText_Post), L"Написать мне:  " + toUtf16(texts::makerMail));
     EXPECT_TRUE(::GetWindowLongW(Form2->Memo1, GWL_STYLE) & ES_READONLY);
     EXPECT_FALSE(::GetWindowLongW(Form2->Memo2, GWL_STYLE) & WS_TABSTOP);
 }
@@ -525,11 +570,70 @@ TEST(Viewer, EscapeHidesIt) {
     EXPECT_FALSE(::IsWindowVisible(Form3->handle()));
 }
 
+// Ctrl+Left and Ctrl+Right in the text view step through the main window's list.
+TEST(Viewer, CtrlLeftAndCtrlRightStepThroughTheList) {
+    selectFile(L"view.htm");
+    runCommand(*Form1, TForm1::TBut_Text);
+    pressKeyWithCtrl(Form3->REdit, VK_RIGHT);
+    EXPECT_EQ(textOf(Form3->handle()), L"Просмотр файла - " + pathOf(L"wrap.htm"));
+    pressKeyWithCtrl(Form3->REdit, VK_LEFT);
+    EXPECT_EQ(textOf(Form3->handle()), L"Просмотр файла - " + pathOf(L"view.htm"));
+    EXPECT_EQ(listEntry(Form1->FLBox, selectedIndex()), L"view.htm");
+    runCommand(*Form3, TForm3::N_Close);
+}
+
+// Word wrap stays on for the next file and after the viewer is hidden and shown again.
+TEST(Viewer, WordWrapStaysOnAcrossFilesAndShowings) {
+    selectFile(L"view.htm");
+    runCommand(*Form1, TForm1::TBut_Text);
+    runCommand(*Form3, TForm3::N_Wrap);
+    runCommand(*Form3, TForm3::N_Next);
+    const std::wstring withWrap = L"Всего строк с учетом переноса -  ";
+    EXPECT_TRUE(textOf(Form3->Lab_SCount).starts_with(withWrap));
+    runCommand(*Form3, TForm3::N_Close);
+    selectFile(L"view.htm");
+    runCommand(*Form1, TForm1::TBut_Text);
+    EXPECT_EQ(textOf(Form3->Lab_SCount), withWrap + L"2");
+    EXPECT_TRUE(buttonLooksPressed(Form3->ToolBar1, TForm3::TBut_Wrap));
+    runCommand(*Form3, TForm3::N_Wrap);
+    runCommand(*Form3, TForm3::N_Close);
+}
+
+// A file that another program writes cannot be opened: the error report names it, the
+// title names it already, the text is empty and the labels still tell of the file before.
+TEST(Viewer, AFileHeldForWritingGivesTheErrorReport) {
+    selectFile(L"view.htm");
+    runCommand(*Form1, TForm1::TBut_Text);
+    const HANDLE writer =
+        ::CreateFileW(fileOf("wrap.htm").c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(writer, INVALID_HANDLE_VALUE);
+    selectFile(L"wrap.htm");
+    SeenBox box;
+    {
+        const MessageBoxCloser closer(box);
+        runCommand(*Form1, TForm1::TBut_Text);
+    }
+    ::CloseHandle(writer);
+    ASSERT_TRUE(box.seen);
+    EXPECT_EQ(box.text, L"Cannot open file " + pathOf(L"wrap.htm") + L".");
+    EXPECT_TRUE(box.hasIcon);
+    EXPECT_EQ(textOf(Form3->handle()), L"Просмотр файла - " + pathOf(L"wrap.htm"));
+    EXPECT_EQ(textOf(Form3->REdit), L"");
+    EXPECT_EQ(textOf(Form3->Lab_Size), L"Размер файла -  4 Байт.    ");
+    runCommand(*Form3, TForm3::N_Close);
+}
+
 // --- The help window ---------------------------------------------------------------------
 
 TEST(Help, TheHelpButtonShowsItAndEscapeHidesIt) {
     runCommand(*Form1, TForm1::TBut_Help);
+    runCommand(*Form1, TForm1::TBut_Help);
     ASSERT_TRUE(::IsWindowVisible(Form2->handle()));
+    // The about block never keeps the focus: it goes on to the help text.
+    ::SetFocus(Form2->Memo2);
+    handleWaitingMessages();
+    EXPECT_EQ(::GetFocus(), Form2->Memo1);
     pressKey(Form2->Memo1, VK_ESCAPE);
     EXPECT_FALSE(::IsWindowVisible(Form2->handle()));
     EXPECT_TRUE(::IsWindowVisible(Form1->handle())) << "only the help window goes";

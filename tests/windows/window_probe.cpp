@@ -54,18 +54,22 @@ Area buttonPlace(HWND toolBar, int commandId) {
     return areaOf(rect);
 }
 
-std::wstring buttonHint(HWND toolBar, int commandId) {
-    const auto tips = reinterpret_cast<HWND>(::SendMessageW(toolBar, TB_GETTOOLTIPS, 0, 0));
+std::wstring toolTipText(HWND tips, HWND owner, UINT_PTR id) {
     if (!tips)
         return L"(no tooltip control)";
     wchar_t text[256] = {};
     TTTOOLINFOW tool{};
     tool.cbSize = sizeof tool;
-    tool.hwnd = toolBar;
-    tool.uId = UINT_PTR(commandId);
+    tool.hwnd = owner;
+    tool.uId = id;
     tool.lpszText = text;
     ::SendMessageW(tips, TTM_GETTEXTW, WPARAM(std::size(text)), LPARAM(&tool));
     return text;
+}
+
+std::wstring buttonHint(HWND toolBar, int commandId) {
+    const auto tips = reinterpret_cast<HWND>(::SendMessageW(toolBar, TB_GETTOOLTIPS, 0, 0));
+    return toolTipText(tips, toolBar, UINT_PTR(commandId));
 }
 
 bool buttonLooksPressed(HWND toolBar, int commandId) {

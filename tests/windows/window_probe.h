@@ -26,6 +26,9 @@ Area outerSize(HWND window);
 std::wstring textOf(HWND window);
 std::wstring classOf(HWND window);
 
+// The text of a tooltip control's tool: the one of owner with the id given.
+std::wstring toolTipText(HWND tips, HWND owner, UINT_PTR id);
+
 // A tool bar's button by its command id: its rectangle in the bar, its hint (through the
 // bar's tooltip control) and whether it shows pressed (checked or pressed).
 Area buttonPlace(HWND toolBar, int commandId);
