@@ -24,6 +24,7 @@ fail() {
   cat "$folder/.out" 2>/dev/null || true
   exit 1
 }
+# shellcheck source=wine_e2e_lib.sh
 source "$(dirname "$0")/wine_e2e_lib.sh"
 
 # The bytes of printf's format $1 with the arguments that follow, quoted for the log.

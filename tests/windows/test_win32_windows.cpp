@@ -309,6 +309,50 @@ TEST(AtStart, TheWindowsDirectChildrenAreTheTwoGroupsAndTheToolBar) {
     EXPECT_EQ(children, expected);
 }
 
+struct ColourRow {
+    const char* name;
+    HWND control;
+    UINT message;
+    COLORREF text;
+    COLORREF background;
+};
+
+// What a control's parent answers when the control asks for its colours: the text colour
+// it sets and the brush it gives for the background.
+std::pair<COLORREF, COLORREF> coloursOf(HWND control, UINT message) {
+    const HDC context = ::CreateCompatibleDC(nullptr);
+    const auto brush = reinterpret_cast<HBRUSH>(
+        ::SendMessageW(::GetParent(control), message, WPARAM(context), LPARAM(control)));
+    const COLORREF text = ::GetTextColor(context);
+    ::DeleteDC(context);
+    LOGBRUSH fill{};
+    if (!brush || !::GetObjectW(brush, sizeof fill, &fill))
+        return {text, CLR_INVALID};
+    return {text, fill.lbColor};
+}
+
+// Navy text throughout the main window; the mask field light grey, the path field on the
+// group box's face; the help text yellow on teal, its links lime.
+TEST(AtStart, TheWindowsColours) {
+    const COLORREF navy = RGB(0, 0, 128);
+    const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
+    const COLORREF teal = RGB(0, 128, 128);
+    const ColourRow rows[] = {
+        {"Edit_Mask", Form1->Edit_Mask, WM_CTLCOLOREDIT, navy, RGB(224, 224, 224)},
+        {"Edit_Path", Form1->Edit_Path, WM_CTLCOLORSTATIC, navy, face},
+        {"Lab_Count", Form1->Lab_Count, WM_CTLCOLORSTATIC, navy, face},
+        {"CBox_Probels", Form1->CBox_Probels, WM_CTLCOLORSTATIC, navy, face},
+        {"Memo1", Form2->Memo1, WM_CTLCOLORSTATIC, RGB(255, 255, 0), teal},
+        {"SText_Site", Form2->SText_Site, WM_CTLCOLORSTATIC, RGB(0, 255, 0), teal},
+        {"SText_Post", Form2->SText_Post, WM_CTLCOLORSTATIC, RGB(0, 255, 0), teal},
+    };
+    for (const ColourRow& row : rows) {
+        const auto [text, background] = coloursOf(row.control, row.message);
+        EXPECT_EQ(text, row.text) << row.name;
+        EXPECT_EQ(background, row.background) << row.name;
+    }
+}
+
 struct ButtonRow {
     const char* name;
     int command;
@@ -365,7 +409,10 @@ TEST(AtStart, TabOrder) {
 TEST(AtStart, TheHelpWindowsSizeAndControls) {
     EXPECT_EQ(textOf(Form2->handle()), L"Помощь");
     EXPECT_EQ(clientArea(Form2->handle()), (Area{0, 0, 392, 423}));
-    EXPECT_FALSE(::GetWindowLongW(Form2->handle(), GWL_STYLE) & WS_THICKFRAME);
+    const LONG helpStyle = ::GetWindowLongW(Form2->handle(), GWL_STYLE);
+    EXPECT_FALSE(helpStyle & WS_THICKFRAME);
+    EXPECT_EQ(helpStyle & (WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX),
+              WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX);
     const HWND form = Form2->handle();
     const ControlRow rows[] = {
         {"Memo1", Form2->Memo1, form, {0, 0, 392, 423}},
@@ -390,7 +437,9 @@ TEST(AtStart, TheHelpWindowsSizeAndControls) {
 
 TEST(AtStart, TheViewersSizeToolBarAndHints) {
     EXPECT_EQ(outerSize(Form3->handle()), (Area{0, 0, 600, 450}));
-    EXPECT_TRUE(::GetWindowLongW(Form3->handle(), GWL_STYLE) & WS_THICKFRAME);
+    const LONG viewerStyle = ::GetWindowLongW(Form3->handle(), GWL_STYLE);
+    EXPECT_EQ(viewerStyle & (WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX),
+              WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX);
     const Area bar = placeIn(Form3->ToolBar1, Form3->handle());
     EXPECT_EQ((Area{bar.left, bar.top, 0, bar.height}), (Area{0, 0, 0, 24}));
     const ButtonRow rows[] = {
