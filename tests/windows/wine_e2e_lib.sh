@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared steps of the checks and pictures of the real brisklet.exe under Wine on Xvfb
 # (tests/windows/end_to_end_win32.sh, scripts/screenshot-wine): its windows found by their
 # titles and its controls clicked at their places. Source it; the caller sets $app (the

@@ -18,9 +18,6 @@
 # all (scripts/install-deps windows).
 set -euo pipefail
 
-here=$(cd "$(dirname "$0")" && pwd)
-wine_run=$here/../../scripts/wine-run
-
 if [ -z "${BRISKLET_ON_WINE_DISPLAY:-}" ]; then
   missing=()
   for tool in wine Xvfb xdotool; do
@@ -37,8 +34,10 @@ if [ -z "${BRISKLET_ON_WINE_DISPLAY:-}" ]; then
   # The windows' titles are Russian, and Wine and xdotool both read and write them in the
   # locale's encoding: a bare machine's environment has none that holds Cyrillic.
   export LC_ALL=C.UTF-8 BRISKLET_ON_WINE_DISPLAY=1
-  exec "$here/../ui/with_xvfb.sh" "$0" "$@"
+  exec "$(dirname "$0")/../ui/with_xvfb.sh" "$0" "$@"
 fi
+
+wine_run=$(dirname "$0")/../../scripts/wine-run
 
 session=$(mktemp -d)
 export BRISKLET_WINEPREFIX=$session/prefix
