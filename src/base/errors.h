@@ -34,9 +34,11 @@
 // | (a std::logic_error: a fault)          |               | file P (the         | optimizer      |
 // |                                        |               | optimizer failed    | failed (...);  |
 // |                                        |               | ...)                | it is left ... |
-// | a folder cannot be entered or read     | EInOutError   | Invalid filename,   | F: No such     |
-// |                                        |               | File access denied, | file or        |
-// |                                        |               | I/O error N         | directory      |
+// | a folder cannot be entered or read     | EInOutError   | File not found      | F: No such     |
+// |                                        |               | (Windows), Invalid  | file or        |
+// |                                        |               | filename, File      | directory      |
+// |                                        |               | access denied, I/O  |                |
+// |                                        |               | error N             |                |
 //
 // Every error carries its cause, so the command line never repeats the window's text.
 class Exception : public std::runtime_error {

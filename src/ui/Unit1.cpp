@@ -1,19 +1,10 @@
 #include "ui/Unit1.h"
 
-#include "base/closing_steps.h"
-#include "base/in_order.h"
 #include "optimizer/optimize_options.h"
-#include "pass/batch_run.h"
-#include "platform/drives.h"
 #include "platform/file_mask.h"
-#include "platform/folder_path.h"
-#include "platform/page_save.h"
-#include "platform/save_batch.h"
-#include "services/application_title.h"
 #include "services/dispatch.h"
 #include "services/message_box.h"
 #include "ui/Unit2.h"
-#include "ui/busy_cursor.h"
 #include "ui/centred_at_first_show.h"
 #include "ui/classic_group_box.h"
 #include "ui/classic_palette.h"
@@ -23,8 +14,9 @@
 #include "ui/file_name_text.h"
 #include "ui/key_preview.h"
 #include "ui/window_font.h"
+#include "ui/window_text.h"
+#include "window_logic/window_texts.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QDesktopServices>
 #include <QKeySequence>
@@ -54,7 +46,8 @@ void setBackground(QWidget* control, const QColor& colour) {
 
 } // namespace
 
-TForm1::TForm1(QWidget* parent) : QWidget(parent) {
+TForm1::TForm1(std::vector<Drive> drives, QWidget* parent)
+    : QWidget(parent), MainWindowBehaviour(std::move(drives)) {
     setUpWindow();
     createPathGroup();
     createListControls();
@@ -68,7 +61,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
 
 void TForm1::setUpWindow() {
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(applicationTitle());
+    setWindowTitle(windowText(texts::applicationTitle));
     // Fixed single border: a close box and a minimize button, no maximize.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -85,11 +78,11 @@ void TForm1::setUpWindow() {
 }
 
 void TForm1::createPathGroup() {
-    GBox_Path = place(new ClassicGroupBox(QStringLiteral("  Папка с файлами  "), this), "GBox_Path",
+    GBox_Path = place(new ClassicGroupBox(windowText(texts::pathGroup), this), "GBox_Path",
                       {8, 8, 312, 220});
     // Three lines, so that "Папка" stands beside the path field and "Тип" beside the mask.
     Lab_Path =
-        place(new QLabel(QStringLiteral("Папка\n\nТип"), GBox_Path), "Lab_Path", {16, 160, 50, 46});
+        place(new QLabel(windowText(texts::pathLabel), GBox_Path), "Lab_Path", {16, 160, 50, 46});
     Lab_Path->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
     Edit_Path = place(new QLineEdit(GBox_Path), "Edit_Path", {60, 160, 236, 22});
@@ -109,27 +102,23 @@ void TForm1::createPathGroup() {
 void TForm1::createListControls() {
     FLBox = place(new FileListBox(GBox_Path), "FLBox", {160, 24, 136, 127});
     DLBox = place(new DirectoryListBox(GBox_Path), "DLBox", {16, 50, 136, 100});
-    DLBox->setFileList(FLBox);
     DCBox = place(new DriveComboBox(GBox_Path), "DCBox", {16, 24, 136, 22});
-    DCBox->setDirList(DLBox);
-    DCBox->setDrives(listDrives());
+    DCBox->showDrives(driveList().drives());
 }
 
 void TForm1::createOptionsGroup() {
-    GBox_Opt = place(new ClassicGroupBox(QStringLiteral("  Действия  "), this), "GBox_Opt",
+    GBox_Opt = place(new ClassicGroupBox(windowText(texts::optionsGroup), this), "GBox_Opt",
                      {8, 232, 312, 104});
-    const auto addCheckBox = [this](const char* name, const QString& caption, int top,
+    const auto addCheckBox = [this](const char* name, std::string_view caption, int top,
                                     bool ticked) {
-        auto* box = place(new QCheckBox(caption, GBox_Opt), name, {16, top, 280, 16});
+        auto* box = place(new QCheckBox(windowText(caption), GBox_Opt), name, {16, top, 280, 16});
         box->setChecked(ticked);
         return box;
     };
-    CBox_Probels = addCheckBox("CBox_Probels",
-                               QStringLiteral("Убрать ведущие и ведомые пробелы строк"), 24, true);
-    CBox_Empty = addCheckBox("CBox_Empty", QStringLiteral("Убрать пустые строки"), 40, true);
-    CBox_Comments = addCheckBox("CBox_Comments", QStringLiteral("Убрать комментарии"), 56, true);
-    CBox_Return =
-        addCheckBox("CBox_Return", QStringLiteral("Убрать символы перевода строки"), 72, false);
+    CBox_Probels = addCheckBox("CBox_Probels", texts::trimCaption, 24, true);
+    CBox_Empty = addCheckBox("CBox_Empty", texts::emptyLinesCaption, 40, true);
+    CBox_Comments = addCheckBox("CBox_Comments", texts::commentsCaption, 56, true);
+    CBox_Return = addCheckBox("CBox_Return", texts::lineBreaksCaption, 72, false);
 }
 
 void TForm1::createToolBar() {
@@ -142,16 +131,15 @@ void TForm1::createToolBar() {
         QKeySequence keys; // for the keyboard alone, since the bar takes no focus
     };
     const Button buttons[] = {
-        {&TBut_All, "TBut_All", "optimize-all", QStringLiteral("Оптимизировать все файлы"),
+        {&TBut_All, "TBut_All", "optimize-all", windowText(texts::optimizeAllHint),
          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Return)},
-        {&TBut_One, "TBut_One", "optimize-one", QStringLiteral("Оптимизировать выбранный файл"),
+        {&TBut_One, "TBut_One", "optimize-one", windowText(texts::optimizeOneHint),
          QKeySequence(Qt::CTRL | Qt::Key_Return)},
-        {&TBut_Brauz, "TBut_Brauz", "browser", QStringLiteral("Просмотр в обозревателе"),
+        {&TBut_Brauz, "TBut_Brauz", "browser", windowText(texts::browserHint),
          QKeySequence(Qt::Key_F12)},
-        {&TBut_Text, "TBut_Text", "text", QStringLiteral("Просмотр текста"),
-         QKeySequence(Qt::Key_F3)},
-        {&TBut_Help, "TBut_Help", "help", QStringLiteral("Помощь"), QKeySequence(Qt::Key_F1)},
-        {&TBut_Close, "TBut_Close", "close", QStringLiteral("Закрыть"),
+        {&TBut_Text, "TBut_Text", "text", windowText(texts::textHint), QKeySequence(Qt::Key_F3)},
+        {&TBut_Help, "TBut_Help", "help", windowText(texts::helpHint), QKeySequence(Qt::Key_F1)},
+        {&TBut_Close, "TBut_Close", "close", windowText(texts::closeHint),
          QKeySequence(Qt::CTRL | Qt::Key_Q)},
     };
     // Three pairs: 8 pixels inside a pair, 16 between pairs; the gaps are empty labels.
@@ -187,6 +175,7 @@ void TForm1::setTabOrderChain() {
     FLBox->setFocus();
 }
 
+// The window's own events and its controls' reach the handlers through dispatch alone.
 void TForm1::connectHandlers() {
     connect(TBut_One, &QToolButton::clicked, this, dispatch([this] { TBut_OneClick(); }));
     connect(TBut_All, &QToolButton::clicked, this, dispatch([this] { TBut_AllClick(); }));
@@ -194,106 +183,15 @@ void TForm1::connectHandlers() {
     connect(TBut_Help, &QToolButton::clicked, this, dispatch([this] { TBut_HelpClick(); }));
     connect(TBut_Close, &QToolButton::clicked, this, dispatch([this] { TBut_CloseClick(); }));
     connect(keyPreview, &KeyPreview::keyTyped, this,
-            dispatch([this](QChar key) { FormKeyPress(key); }));
+            dispatch([this](QChar key) { FormKeyPress(key.unicode()); }));
     connect(TBut_Text, &QToolButton::clicked, this, dispatch([this] { TBut_TextClick(); }));
-    connect(Edit_Mask, &QLineEdit::textChanged, this, dispatch([this] { Edit_MaskChange(); }));
-    connect(DLBox, &DirectoryListBox::openRequested, this,
-            dispatch([this] { DLBox->openHighlighted(); }));
-    connect(DLBox, &DirectoryListBox::changed, this, dispatch([this] {
-                DCBox->followFolder(DLBox->folder());
-                DLBoxChange();
+    connect(Edit_Mask, &QLineEdit::textChanged, this, dispatch([this](const QString& mask) {
+                Edit_MaskChange(mask.toUtf8().toStdString());
             }));
+    connect(DLBox, &DirectoryListBox::openRequested, this,
+            dispatch([this] { openFolderLine(highlightedFolderLine()); }));
     connect(DCBox, &QComboBox::activated, this,
-            dispatch([this](int index) { DCBox->chooseDrive(index); }));
-}
-
-void TForm1::FormCreate() {
-    DLBox->openFolder(workingFolder());
-    if (FLBox->count() > 0)
-        FLBox->setCurrentRow(0);
-}
-
-std::string TForm1::SelectedFile() const {
-    const std::string name = FLBox->selectedName();
-    return name.empty() ? std::string() : joinPath(FLBox->folder(), name);
-}
-
-int TForm1::selectedIndex() const {
-    return FLBox->currentRow();
-}
-
-int TForm1::entryCount() const {
-    return FLBox->count();
-}
-
-void TForm1::showEntry(int index) {
-    FLBox->setCurrentRow(index);
-    TBut_TextClick();
-}
-
-void TForm1::setViewer(FileViewer* viewer) {
-    viewer_ = viewer;
-}
-
-void TForm1::TBut_TextClick() {
-    viewer_->showFile(SelectedFile());
-}
-
-void TForm1::DLBoxChange() {
-    Edit_Path->setText(fileNameText(DLBox->folder()));
-    Lab_Count->setText(QStringLiteral("Всего %1 файлов").arg(FLBox->count()));
-}
-
-void TForm1::Edit_MaskChange() {
-    FLBox->setMask(Edit_Mask->text().toLocal8Bit().toStdString());
-}
-
-void TForm1::optimizeSelected(SaveBatch& saves) {
-    const std::string name = FLBox->selectedName();
-    // The page is opened from the folder held since it was listed.
-    const bool found =
-        !name.empty() && runPassIfPresent(workList_, pageIn(FLBox->heldFolder(), name),
-                                          checkedOptions(), saves, Settling::Complete);
-    // Within a batch run a listed file that has gone is passed over without a word.
-    if (!found && Tag == 0)
-        messageBox(QStringLiteral("Выбери файл для оптимизации !"));
-}
-
-void TForm1::TBut_OneClick() {
-    // Outside a batch run the pass has saves of its own, complete when it returns.
-    SaveBatch saves;
-    optimizeSelected(saves);
-    saves.commit();
-}
-
-void TForm1::TBut_AllClick() {
-    if (FLBox->count() == 0) {
-        messageBox(QStringLiteral("Папка не содержит файлов !"));
-        return;
-    }
-    cleanUpAfterKilledRuns(*FLBox->heldFolder());
-    Tag = 1;
-    const BusyCursor busy;
-    setPartsEnabled(false);
-    SaveBatch saves;
-    const ClosingSteps closing([this] {
-        setPartsEnabled(true);
-        Tag = 0;
-        FLBox->reread();
-    });
-    FLBox->setCurrentRow(0);
-    // The pages before a failed one take their new content first; should one of them fail
-    // in turn, its error is the one reported, and the pages after it stay untouched.
-    try {
-        runInOrder(static_cast<std::size_t>(FLBox->count()), [&](std::size_t index) {
-            FLBox->setCurrentRow(static_cast<int>(index));
-            optimizeSelected(saves);
-        });
-    } catch (...) {
-        saves.commit();
-        throw;
-    }
-    saves.commit();
+            dispatch([this](int index) { chooseDrive(index); }));
 }
 
 // One label stands beside both fields and the lists have none on the screen: a screen
@@ -307,10 +205,40 @@ void TForm1::nameControlsForScreenReaders() {
     Lab_Count->setAccessibleName(QStringLiteral("Число файлов"));
 }
 
-void TForm1::setPartsEnabled(bool enabled) {
-    for (QWidget* part :
-         {static_cast<QWidget*>(GBox_Path), static_cast<QWidget*>(GBox_Opt), ToolBar1})
-        part->setEnabled(enabled);
+void TForm1::drawPath(const std::string& folder) {
+    Edit_Path->setText(fileNameText(folder));
+}
+
+void TForm1::drawCount(const std::string& count) {
+    Lab_Count->setText(windowText(count));
+}
+
+void TForm1::drawFileNames(const std::vector<std::string>& names) {
+    FLBox->showNames(names);
+}
+
+void TForm1::drawFolderLines(const std::vector<FolderLine>& lines, int highlighted) {
+    DLBox->showLines(lines, highlighted);
+}
+
+void TForm1::drawDrive(int index) {
+    DCBox->setCurrentIndex(index);
+}
+
+int TForm1::fileListCursor() const {
+    return FLBox->currentRow();
+}
+
+bool TForm1::fileEntrySelected(int index) const {
+    return FLBox->isRowSelected(index);
+}
+
+void TForm1::selectFileEntry(int index) {
+    FLBox->setCurrentRow(index);
+}
+
+int TForm1::highlightedFolderLine() const {
+    return DLBox->currentRow();
 }
 
 // Each pass reads the ticks anew; the window takes no input while the pass runs, so
@@ -322,6 +250,21 @@ OptimizeOptions TForm1::checkedOptions() const {
     options.comments = CBox_Comments->isChecked();
     options.lineBreaks = CBox_Return->isChecked();
     return options;
+}
+
+// The busy pointer is up before the first part goes off and down after the last comes on.
+void TForm1::setPartsEnabled(bool enabled) {
+    if (!enabled)
+        busy_.emplace();
+    for (QWidget* part :
+         {static_cast<QWidget*>(GBox_Path), static_cast<QWidget*>(GBox_Opt), ToolBar1})
+        part->setEnabled(enabled);
+    if (enabled)
+        busy_.reset();
+}
+
+void TForm1::showMessage(std::string_view message) {
+    messageBox(windowText(message));
 }
 
 namespace {
@@ -337,23 +280,17 @@ QUrl localFileUrl(const std::string& path) {
 
 } // namespace
 
-// Neither an empty name nor a file gone meanwhile is looked for: what the desktop makes
-// of the request is its own affair, and its answer is not looked at.
-void TForm1::TBut_BrauzClick() {
-    QDesktopServices::openUrl(localFileUrl(SelectedFile()));
+// The desktop's answer is not looked at.
+void TForm1::openWithDesktop(const std::string& path) {
+    QDesktopServices::openUrl(localFileUrl(path));
 }
 
-void TForm1::TBut_HelpClick() {
+void TForm1::showHelpWindow() {
     Form2->show();
     Form2->raise();
     Form2->activateWindow();
 }
 
-void TForm1::TBut_CloseClick() {
+void TForm1::closeWindow() {
     close();
-}
-
-void TForm1::FormKeyPress(QChar key) {
-    if (key == QChar(27))
-        close();
 }

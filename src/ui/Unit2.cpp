@@ -1,13 +1,12 @@
 #include "ui/Unit2.h"
 
-#include "base/ascii_case.h"
-#include "services/application_title.h"
 #include "services/dispatch.h"
 #include "ui/centred_at_first_show.h"
 #include "ui/classic_palette.h"
 #include "ui/key_preview.h"
 #include "ui/static_text.h"
-#include "window_logic/help_behaviour.h"
+#include "ui/window_text.h"
+#include "window_logic/window_texts.h"
 
 #include <QDesktopServices>
 #include <QEvent>
@@ -19,22 +18,13 @@ TForm2* Form2 = nullptr;
 
 namespace {
 
-// The maker. Stored with capital letters among small ones: the labels show them as
-// written, the links use them in lower case.
-const QString makerSite = QStringLiteral("Brisklet.example.org");
-const QString makerMail = QStringLiteral("Author@Brisklet.example.org");
-const QString makerName = QStringLiteral("Павел Скоров");
-const QString dateline = QStringLiteral("Москва, 2024");
+// FormKeyDown takes Escape as the desktop's key code 27; Qt has a code of its own for it.
+constexpr int escapeKey = 27;
 
 const QColor teal(0, 128, 128);
 const QColor yellow(255, 255, 0);
 const QColor aqua(0, 255, 255);
 const QColor lime(0, 255, 0);
-
-// A link must not depend on how the desktop lower-cases letters other than "A" to "Z".
-QString asciiLower(const QString& text) {
-    return QString::fromStdString(lowerAscii(text.toStdString()));
-}
 
 // Asks for the classic font; where it is missing, the desktop's font of the same kind
 // stands in at the same height.
@@ -95,7 +85,7 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent) {
 
 void TForm2::setUpWindow() {
     setObjectName(QStringLiteral("Form2"));
-    setWindowTitle(QStringLiteral("Помощь"));
+    setWindowTitle(windowText(texts::helpTitle));
     // Fixed single border with the system menu, minimize and maximize boxes.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
@@ -115,7 +105,7 @@ void TForm2::createHelpText() {
     Memo1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     // Tab leaves the text, and the window has no other stop: the focus stays here.
     Memo1->setTabChangesFocus(true);
-    Memo1->setPlainText(QString::fromUtf8(helpText()));
+    Memo1->setPlainText(windowText(helpText()));
     Memo1->setFocus();
 }
 
@@ -132,9 +122,9 @@ void TForm2::createAboutBlock() {
     Memo2->setFocusPolicy(Qt::ClickFocus);
     // The three empty lines leave room for the product name and the links; the dateline
     // below them stays short of the mail link.
-    Memo2->setPlainText(QStringLiteral("\n\n\n") + dateline);
+    Memo2->setPlainText(QStringLiteral("\n\n\n") + windowText(texts::dateline));
 
-    SText_PName = new QLabel(applicationTitle(), this);
+    SText_PName = new QLabel(windowText(texts::applicationTitle), this);
     SText_PName->setObjectName(QStringLiteral("SText_PName"));
     SText_PName->setTextFormat(Qt::PlainText);
     SText_PName->setAutoFillBackground(true);
@@ -149,14 +139,14 @@ void TForm2::createAboutBlock() {
 void TForm2::createLinks() {
     SText_Site = link(this, "SText_Site", {106, 32, 160, 16});
     SText_Post = link(this, "SText_Post", {126, 51, 120, 16});
-    SText_Post->setText(makerName);
+    SText_Post->setText(windowText(texts::makerName));
 }
 
 void TForm2::connectHandlers() {
     connect(SText_Site, &StaticText::clicked, this, dispatch([this] { SText_SiteClick(); }));
     connect(SText_Post, &StaticText::clicked, this, dispatch([this] { SText_PostClick(); }));
     connect(keyPreview, &KeyPreview::keyDown, this,
-            dispatch([this](int key) { FormKeyDown(key); }));
+            dispatch([this](int key) { FormKeyDown(key == Qt::Key_Escape ? escapeKey : key); }));
     Memo2->installEventFilter(this);
 }
 
@@ -166,30 +156,29 @@ bool TForm2::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void TForm2::FormCreate() {
-    SText_Site->setText(makerSite);
-    SText_Site->setToolTip(QStringLiteral("Посетить сайт:  ") + makerSite);
-    SText_Post->setToolTip(QStringLiteral("Написать мне:  ") + makerMail);
+void TForm2::drawSiteCaption(const std::string& caption) {
+    SText_Site->setText(windowText(caption));
 }
 
-// The desktop opens the links; whether anything handles them is its own affair, so the
-// answer is not looked at.
-void TForm2::SText_SiteClick() {
-    QDesktopServices::openUrl(QUrl(QStringLiteral("http://") + asciiLower(makerSite)));
+void TForm2::setSiteHint(const std::string& hint) {
+    SText_Site->setToolTip(windowText(hint));
 }
 
-// The title is the subject, blanks and all; QUrl sends them percent-encoded (%20), which
-// mail programs decode back into the title.
-void TForm2::SText_PostClick() {
-    QDesktopServices::openUrl(QUrl(QStringLiteral("mailto:") + asciiLower(makerMail) +
-                                   QStringLiteral("?subject=") + applicationTitle()));
+void TForm2::setMailHint(const std::string& hint) {
+    SText_Post->setToolTip(windowText(hint));
 }
 
-void TForm2::FormKeyDown(int key) {
-    if (key == Qt::Key_Escape)
-        close();
+// The link as it is built: QUrl sends the blanks of the mail's subject percent-encoded
+// (%20), which mail programs decode back into the title. The desktop's answer is not
+// looked at.
+void TForm2::openLink(const std::string& target) {
+    QDesktopServices::openUrl(QUrl(windowText(target)));
 }
 
-void TForm2::Memo2Enter() {
+void TForm2::hideWindow() {
+    close();
+}
+
+void TForm2::focusHelpText() {
     Memo1->setFocus();
 }

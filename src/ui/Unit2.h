@@ -1,5 +1,7 @@
 #pragma once
 
+#include "window_logic/help_behaviour.h"
+
 #include <QWidget>
 
 class QLabel;
@@ -9,24 +11,13 @@ class StaticText;
 
 // The help and about window: the help text, with the about block (product name, the
 // maker's site and a mail link) laid over its top. Created hidden at start-up, only shown
-// and hidden afterwards.
-class TForm2 : public QWidget {
+// and hidden afterwards. What it does is HelpBehaviour's; here it is drawn and its events
+// are routed to the handlers.
+class TForm2 : public QWidget, public HelpBehaviour {
     Q_OBJECT
 
   public:
     explicit TForm2(QWidget* parent = nullptr);
-
-    // Creation handler, run once by start-up: the site link's caption and both links' hints.
-    void FormCreate();
-
-    // The links: the maker's site, and a mail to the maker about this program.
-    void SText_SiteClick();
-    void SText_PostClick();
-    // Every key pressed in the window, before the control that has the focus: Escape
-    // hides the window.
-    void FormKeyDown(int key);
-    // The about block never keeps the focus: it goes on to the help text.
-    void Memo2Enter();
 
     QPlainTextEdit* Memo1;
     QPlainTextEdit* Memo2;
@@ -39,6 +30,13 @@ class TForm2 : public QWidget {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+    void drawSiteCaption(const std::string& text) override;
+    void setSiteHint(const std::string& text) override;
+    void setMailHint(const std::string& text) override;
+    void openLink(const std::string& target) override;
+    void hideWindow() override;
+    void focusHelpText() override;
 
   private:
     void setUpWindow();

@@ -1,16 +1,16 @@
 #include "ui/Unit3.h"
 
-#include "platform/file_access.h"
 #include "services/beep.h"
 #include "services/dispatch.h"
 #include "services/message_box.h"
 #include "ui/centred_at_first_show.h"
 #include "ui/classic_palette.h"
-#include "window_logic/file_list_steps.h"
 #include "ui/file_name_text.h"
 #include "ui/textview/text_view.h"
 #include "ui/tool_bar_row.h"
 #include "ui/window_font.h"
+#include "ui/window_text.h"
+#include "window_logic/window_texts.h"
 
 #include <QAction>
 #include <QFrame>
@@ -25,7 +25,8 @@ TForm3* Form3 = nullptr;
 
 namespace {
 
-QToolButton* toolButton(QWidget* bar, const char* name, const char* picture, const QString& hint) {
+QToolButton* toolButton(QWidget* bar, const char* name, const char* picture,
+                        std::string_view hint) {
     auto* button = new QToolButton(bar);
     button->setObjectName(QLatin1String(name));
     button->setFixedSize(23, 22);
@@ -34,9 +35,9 @@ QToolButton* toolButton(QWidget* bar, const char* name, const char* picture, con
     button->setFocusPolicy(Qt::NoFocus);
     button->setIconSize(QSize(16, 16));
     button->setIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(picture))));
-    button->setToolTip(hint);
+    button->setToolTip(windowText(hint));
     // A button that shows only a picture is named by its hint for a screen reader.
-    button->setAccessibleName(hint);
+    button->setAccessibleName(windowText(hint));
     return button;
 }
 
@@ -100,18 +101,14 @@ void TForm3::createToolBar() {
     ToolBar1 = new QWidget(this);
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
     ToolBar1->setFixedHeight(24);
-    TBut_Prev = toolButton(ToolBar1, "TBut_Prev", "viewer-prev",
-                           QStringLiteral("Предыдущий файл (Ctrl+Влево)"));
-    TBut_Next = toolButton(ToolBar1, "TBut_Next", "viewer-next",
-                           QStringLiteral("Следующий файл (Ctrl+Вправо)"));
+    TBut_Prev = toolButton(ToolBar1, "TBut_Prev", "viewer-prev", texts::previousHint);
+    TBut_Next = toolButton(ToolBar1, "TBut_Next", "viewer-next", texts::nextHint);
     TBut_Sep1 = separator(ToolBar1, "TBut_Sep1");
-    TBut_Wrap =
-        toolButton(ToolBar1, "TBut_Wrap", "viewer-wrap", QStringLiteral("Перенос строк (Ctrl+W)"));
+    TBut_Wrap = toolButton(ToolBar1, "TBut_Wrap", "viewer-wrap", texts::wrapHint);
     // Checkable only for its pressed look, which N_WrapClick keeps equal to the word wrap.
     TBut_Wrap->setCheckable(true);
     TBut_Sep2 = separator(ToolBar1, "TBut_Sep2");
-    TBut_Close = toolButton(ToolBar1, "TBut_Close", "viewer-close",
-                            QStringLiteral("Закрыть просмотр (Escape)"));
+    TBut_Close = toolButton(ToolBar1, "TBut_Close", "viewer-close", texts::closeViewerHint);
     Lab_Sep = statusLabel(ToolBar1, "Lab_Sep");
     Lab_Sep->setFixedWidth(24);
     Lab_Size = statusLabel(ToolBar1, "Lab_Size");
@@ -138,7 +135,7 @@ void TForm3::createTextView() {
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     N_Copy = shortcutEntry(this, "N_Copy", QKeySequence(Qt::CTRL | Qt::Key_C));
-    N_Copy->setText(QStringLiteral("Копировать"));
+    N_Copy->setText(windowText(texts::copyCaption));
     N_Copy->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     N_Copy->setShortcutVisibleInContextMenu(true);
     PopupMenu1->addAction(N_Copy);
@@ -183,68 +180,76 @@ void TForm3::connectHandlers() {
             }));
 }
 
-void TForm3::setFileList(FileListSteps* fileList) {
-    fileList_ = fileList;
+// The path in the title is the system's bytes, which need not be UTF-8: it is read as a
+// name is, apart from the title's own words.
+void TForm3::drawTitle(const std::string& title) {
+    const std::string words = texts::viewerTitle({});
+    if (title.starts_with(words))
+        setWindowTitle(windowText(words) +
+                       fileNameText(std::string_view(title).substr(words.size())));
+    else
+        setWindowTitle(windowText(title));
 }
 
-void TForm3::showFile(const std::string& path) {
-    if (!fileExists(path)) {
-        messageBox(QStringLiteral("Выбери файл для просмотра !"));
-        return;
-    }
-    // Title and empty text come before the loading: when the file cannot be opened, the
-    // viewer is left naming it, empty, with the labels of the file it showed before.
-    setWindowTitle(QStringLiteral("Просмотр файла - ") + fileNameText(path));
+void TForm3::clearText() {
     REdit->clear();
-    REdit->takeBytes(readWholeFile(path));
-    showSize();
-    showLineCount();
-    // A viewer already shown is left where it lies, behind other windows or not.
-    if (isHidden()) {
-        show();
-        activateWindow();
-    }
 }
 
-// The entry is selected before its file is looked at (showEntry), so the main window's
-// selection moves even when the file then cannot be shown.
-void TForm3::N_PrevClick() {
-    if (fileList_ != nullptr && fileList_->selectedIndex() > 0)
-        fileList_->showEntry(fileList_->selectedIndex() - 1);
-    else
-        beep();
+void TForm3::takeText(ViewText shown) {
+    REdit->takeText(std::move(shown));
 }
 
-void TForm3::N_NextClick() {
-    if (fileList_ != nullptr && fileList_->selectedIndex() < fileList_->entryCount() - 1)
-        fileList_->showEntry(fileList_->selectedIndex() + 1);
-    else
-        beep();
+std::size_t TForm3::textLength() const {
+    return static_cast<std::size_t>(REdit->textLength());
 }
 
-void TForm3::N_WrapClick() {
-    REdit->setWordWrap(!REdit->wordWrap());
-    TBut_Wrap->setChecked(REdit->wordWrap());
-    showLineCount();
+std::size_t TForm3::laidOutLines() const {
+    return static_cast<std::size_t>(REdit->lineCount());
 }
 
-void TForm3::N_CloseClick() {
+bool TForm3::lastLineEmpty() const {
+    return REdit->lastLineEmpty();
+}
+
+bool TForm3::wordWrap() const {
+    return REdit->wordWrap();
+}
+
+// TBut_Wrap is checkable only for its pressed look, which follows the word wrap.
+void TForm3::setWordWrap(bool on) {
+    REdit->setWordWrap(on);
+    TBut_Wrap->setChecked(on);
+}
+
+void TForm3::drawSize(const std::string& size) {
+    Lab_Size->setText(windowText(size));
+}
+
+void TForm3::drawLineCount(const std::string& count) {
+    Lab_SCount->setText(windowText(count));
+}
+
+bool TForm3::isShown() const {
+    return !isHidden();
+}
+
+void TForm3::showWindow() {
+    show();
+    activateWindow();
+}
+
+void TForm3::hideWindow() {
     close();
 }
 
-void TForm3::N_CopyClick() {
+void TForm3::copySelection() {
     REdit->copy();
 }
 
-void TForm3::showSize() {
-    Lab_Size->setText(QStringLiteral("Размер файла -  %1 Байт.    ").arg(REdit->textLength()));
+void TForm3::showMessage(std::string_view message) {
+    messageBox(windowText(message));
 }
 
-// The lines as laid out, the last one left out when it is empty: a text ending in a line
-// break counts its line breaks, an empty text counts 0.
-void TForm3::showLineCount() {
-    const qsizetype lines = REdit->lineCount() - (REdit->lastLineEmpty() ? 1 : 0);
-    Lab_SCount->setText((REdit->wordWrap() ? QStringLiteral("Всего строк с учетом переноса -  ")
-                                           : QStringLiteral("Всего строк без учета переноса -  ")) +
-                        QString::number(lines));
+void TForm3::beep() {
+    ::beep();
 }

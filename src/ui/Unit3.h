@@ -1,6 +1,6 @@
 #pragma once
 
-#include "window_logic/file_viewer.h"
+#include "window_logic/viewer_behaviour.h"
 
 #include <QWidget>
 
@@ -11,37 +11,16 @@ class QMenu;
 class QMenuBar;
 class QToolButton;
 class TextView;
-class FileListSteps;
 
 // The text viewer window: one file of the main window's list, read-only, with its size and
-// line count. Created hidden at start-up, only shown and hidden afterwards; the main window
-// hands it the file to show (showFile) through FileViewer, and it steps through the main
-// window's list through FileListSteps.
-class TForm3 : public QWidget, public FileViewer {
+// line count. Created hidden at start-up, only shown and hidden afterwards. What it does is
+// ViewerBehaviour's; here it is drawn and its buttons, shortcuts and menu entry are routed
+// to the handlers.
+class TForm3 : public QWidget, public ViewerBehaviour {
     Q_OBJECT
 
   public:
     explicit TForm3(QWidget* parent = nullptr);
-
-    // The main window's file list, which the previous and next commands step through.
-    void setFileList(FileListSteps* fileList);
-    // The show-file command, which the main window reaches through FileViewer.
-    void showFile(const std::string& path) override;
-    // Steps to the previous or next entry of the main window's file list and shows it;
-    // a beep at either end.
-    void N_PrevClick();
-    void N_NextClick();
-    // Switches word wrap and counts the lines anew for the new mode.
-    void N_WrapClick();
-    // Hides the window, as its close box does.
-    void N_CloseClick();
-    // Puts the selected text on the clipboard.
-    void N_CopyClick();
-
-    // Lab_Size: the length of the text held.
-    void showSize();
-    // Lab_SCount: the line count for the word wrap in use.
-    void showLineCount();
 
     QWidget* ToolBar1;
     QToolButton* TBut_Prev;
@@ -67,14 +46,30 @@ class TForm3 : public QWidget, public FileViewer {
     QAction* N_Wrap;
     QAction* N_Close;
 
+  protected:
+    void drawTitle(const std::string& text) override;
+    void clearText() override;
+    void takeText(ViewText text) override;
+    std::size_t textLength() const override;
+    std::size_t laidOutLines() const override;
+    bool lastLineEmpty() const override;
+    bool wordWrap() const override;
+    void setWordWrap(bool on) override;
+    void drawSize(const std::string& text) override;
+    void drawLineCount(const std::string& text) override;
+    bool isShown() const override;
+    void showWindow() override;
+    void hideWindow() override;
+    void copySelection() override;
+    void showMessage(std::string_view text) override;
+    void beep() override;
+
   private:
     void setUpWindow();
     void createToolBar();
     void createTextView();
     void createShortcuts();
     void connectHandlers();
-
-    FileListSteps* fileList_ = nullptr;
 };
 
 extern TForm3* Form3;

@@ -1,6 +1,5 @@
 #include "ui/drive_combo_box.h"
 
-#include "ui/directory_list_box.h"
 #include "ui/file_name_text.h"
 
 #include <QIcon>
@@ -29,27 +28,9 @@ DriveComboBox::DriveComboBox(QWidget* parent) : QComboBox(parent) {
     setIconSize(QSize(16, 16));
 }
 
-void DriveComboBox::setDrives(std::vector<Drive> drives) {
-    drives_ = std::move(drives);
+void DriveComboBox::showDrives(const std::vector<Drive>& drives) {
     clear();
-    for (const Drive& drive : drives_)
+    for (const Drive& drive : drives)
         addItem(driveIcon(drive.kind), fileNameText(drive.text));
-    shown_ = -1;
-}
-
-void DriveComboBox::followFolder(const std::string& folder) {
-    shown_ = driveOfFolder(drives_, folder);
-    if (shown_ >= 0)
-        currentFolders_[drives_[shown_].root] = folder;
-    setCurrentIndex(shown_);
-}
-
-void DriveComboBox::chooseDrive(int index) {
-    if (index == shown_ || index < 0 || index >= static_cast<int>(drives_.size()))
-        return;
-    shown_ = index;
-    setCurrentIndex(index);
-    const std::string& root = drives_[index].root;
-    const auto remembered = currentFolders_.find(root);
-    folders_->openFolder(remembered != currentFolders_.end() ? remembered->second : root);
+    setCurrentIndex(-1);
 }

@@ -12,13 +12,13 @@ class FileNameModel : public QAbstractListModel {
     using QAbstractListModel::QAbstractListModel;
 
     void setNames(std::vector<std::string> names);
-    // The name's own bytes, so that a name that is no valid UTF-8 still reaches its file.
-    const std::string& name(int row) const { return names_[static_cast<std::size_t>(row)]; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
   private:
+    const std::string& name(int row) const { return names_[static_cast<std::size_t>(row)]; }
+
     std::vector<std::string> names_;
 };

@@ -262,6 +262,12 @@ bool TForm1::previewKey(const MSG& message) {
         dispatch([&] { FormKeyPress(static_cast<char32_t>(message.wParam)); });
         return false;
     }
+    // Escape in the drive list's open list only closes that list.
+    if (message.message == WM_KEYDOWN && message.wParam == VK_ESCAPE &&
+        ::SendMessageW(DCBox, CB_GETDROPPEDSTATE, 0, 0) != 0) {
+        ::SendMessageW(DCBox, CB_SHOWDROPDOWN, FALSE, 0);
+        return true;
+    }
     // The folder list opens its highlighted line on Enter, as on a double click.
     if (message.message == WM_KEYDOWN && message.wParam == VK_RETURN && message.hwnd == DLBox) {
         dispatch([&] { openFolderLine(highlightedFolderLine()); });

@@ -98,10 +98,10 @@ void TForm3::createTextView() {
                           ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | ES_AUTOHSCROLL |
                               WS_VSCROLL | WS_HSCROLL | WS_TABSTOP,
                           WS_EX_CLIENTEDGE, {0, toolBarHeight, 600, 400}, IdREdit, windowFont());
-    ::SendMessageW(REdit, EM_SETTEXTMODE, TM_PLAINTEXT | TM_MULTILEVELUNDO | TM_MULTICODEPAGE, 0);
+    // Plain text whatever the file holds; nothing is typed, so no undo beyond one step.
+    ::SendMessageW(REdit, EM_SETTEXTMODE, TM_PLAINTEXT | TM_SINGLELEVELUNDO | TM_MULTICODEPAGE, 0);
     ::SendMessageW(REdit, EM_EXLIMITTEXT, 0, 0x7FFFFFFE);
     ::SendMessageW(REdit, EM_SETBKGNDCOLOR, 0, viewGrey);
-    setFont(REdit, windowFont());
     setWordWrap(false);
 }
 

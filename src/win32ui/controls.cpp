@@ -46,8 +46,8 @@ HINSTANCE programInstance() {
     return instance;
 }
 
-void setProgramInstance(HINSTANCE programs) {
-    instance = programs;
+void setProgramInstance(HINSTANCE program) {
+    instance = program;
 }
 
 HWND createControl(HWND parent, const wchar_t* className, std::wstring_view text, DWORD style,

@@ -16,9 +16,10 @@ class Form {
     HWND handle() const { return handle_; }
     bool isShown() const { return ::IsWindowVisible(handle_) != FALSE; }
 
-    // Makes the window visible: centred on the desktop the first time, afterwards where it
-    // was left; activated unless the show command says otherwise.
-    void show(int showCommand = SW_SHOWNORMAL);
+    // Makes the window visible: centred on the desktop the first time, afterwards where and
+    // as large as it was left (maximized too); activated unless the show command says
+    // otherwise.
+    void show(int showCommand = SW_SHOW);
     // Shows the window and brings it to the front.
     void showInFront();
     void hide() { ::ShowWindow(handle_, SW_HIDE); }

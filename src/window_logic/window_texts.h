@@ -8,7 +8,7 @@
 // its notices, the captions and hints of the controls, the labels that carry numbers.
 namespace texts {
 
-inline constexpr std::string_view applicationTitle = "Brisklet  ver 1.0";
+inline constexpr std::string_view applicationTitle = "Brisklet  ver " BRISKLET_VERSION;
 
 // Notices (message boxes).
 inline constexpr std::string_view noFileToOptimize = "Выбери файл для оптимизации !";

@@ -23,8 +23,8 @@ struct Shown {
 };
 
 Shown shown(const TForm1& form) {
-    return {form.DLBox->folder(), entries(form.DLBox), entries(form.FLBox), form.Edit_Path->text(),
-            form.Lab_Count->text()};
+    return {form.folderList().folder(), entries(form.DLBox), entries(form.FLBox),
+            form.Edit_Path->text(), form.Lab_Count->text()};
 }
 
 QPoint centreOf(QListWidget* list, const QString& text) {
@@ -48,7 +48,7 @@ class TestFolderList : public QObject {
         folder->write("site/index.htm", "x");
         folder->write("site/about.htm", "x");
         form = startedForm(folder->path());
-        root = form->DLBox->folder();
+        root = form->folderList().folder();
     }
     void cleanup() {
         form.reset();
@@ -68,7 +68,7 @@ class TestFolderList : public QObject {
         const QPoint site = centreOf(form->DLBox, "site");
         QTest::mouseClick(form->DLBox->viewport(), Qt::LeftButton, {}, site);
         QTest::mouseDClick(form->DLBox->viewport(), Qt::LeftButton, {}, site);
-        QCOMPARE(form->DLBox->folder(), root + "/site");
+        QCOMPARE(form->folderList().folder(), root + "/site");
         QCOMPARE(entries(form->FLBox), QStringList({"about.htm", "index.htm"}));
         QCOMPARE(form->Edit_Path->text(), QString::fromStdString(root + "/site"));
         QCOMPARE(form->Lab_Count->text(), QStringLiteral("Всего 2 файлов"));
@@ -80,14 +80,14 @@ class TestFolderList : public QObject {
         form->DLBox->setFocus();
         form->DLBox->setCurrentItem(form->DLBox->findItems("alpha", Qt::MatchExactly).front());
         QTest::keyClick(form->DLBox, Qt::Key_Return);
-        QCOMPARE(form->DLBox->folder(), root + "/alpha");
+        QCOMPARE(form->folderList().folder(), root + "/alpha");
         // Up the chain again: the line of the former current folder's parent.
         form->DLBox->setCurrentRow(form->DLBox->count() - 2);
         QTest::keyClick(form->DLBox, Qt::Key_Enter);
-        QCOMPARE(form->DLBox->folder(), root);
+        QCOMPARE(form->folderList().folder(), root);
         form->DLBox->setCurrentRow(0);
         QTest::keyClick(form->DLBox, Qt::Key_Return);
-        QCOMPARE(form->DLBox->folder(), std::string("/"));
+        QCOMPARE(form->folderList().folder(), std::string("/"));
         QCOMPARE(form->Edit_Path->text(), QStringLiteral("/"));
     }
 
@@ -106,7 +106,7 @@ class TestFolderList : public QObject {
         const QPoint current = form->DLBox->visualItemRect(form->DLBox->currentItem()).center();
         QTest::mouseClick(form->DLBox->viewport(), Qt::LeftButton, {}, current);
         QTest::mouseDClick(form->DLBox->viewport(), Qt::LeftButton, {}, current);
-        QCOMPARE(form->DLBox->folder(), root);
+        QCOMPARE(form->folderList().folder(), root);
         QCOMPARE(form->SelectedFile(), root + "/top.htm"); // not read again
     }
 
@@ -134,7 +134,7 @@ class TestFolderList : public QObject {
             QSKIP("needs root to give a link to another owner");
         QVERIFY(::symlink(folder->file("site").c_str(), folder->file("theirs").c_str()) == 0);
         QVERIFY(::lchown(folder->file("theirs").c_str(), 65534, 65534) == 0);
-        form->DLBox->openFolder(root);
+        form->openFolder(root);
         form->FLBox->setCurrentRow(0);
         const Shown before = shown(*form);
         form->DLBox->setFocus();
@@ -170,25 +170,25 @@ class TestFolderList : public QObject {
         TempFolder other;
         ::mkdir(other.file("deep").c_str(), 0755);
         const std::string otherRoot = enterFolderPath(other.path());
-        form->DCBox->setDrives({{root, root + " [one]", DriveKind::Fixed},
-                                {otherRoot, otherRoot + " [two]", DriveKind::Removable}});
-        form->DLBox->openFolder(root + "/site");
+        form = startedForm(root, {{root, root + " [one]", DriveKind::Fixed},
+                                  {otherRoot, otherRoot + " [two]", DriveKind::Removable}});
+        form->openFolder(root + "/site");
         QCOMPARE(form->DCBox->currentIndex(), 0);
-        form->DCBox->chooseDrive(1);
-        QCOMPARE(form->DLBox->folder(), otherRoot);
+        form->chooseDrive(1);
+        QCOMPARE(form->folderList().folder(), otherRoot);
         QCOMPARE(form->DCBox->currentText(), QString::fromStdString(otherRoot + " [two]"));
-        form->DLBox->openFolder(otherRoot + "/deep");
-        form->DCBox->chooseDrive(0);
-        QCOMPARE(form->DLBox->folder(), root + "/site");
-        form->DCBox->chooseDrive(1);
-        QCOMPARE(form->DLBox->folder(), otherRoot + "/deep");
+        form->openFolder(otherRoot + "/deep");
+        form->chooseDrive(0);
+        QCOMPARE(form->folderList().folder(), root + "/site");
+        form->chooseDrive(1);
+        QCOMPARE(form->folderList().folder(), otherRoot + "/deep");
     }
 
     void aDriveThatFailsStaysShown() {
         const std::string gone = root + "/alpha";
-        form->DCBox->setDrives(
-            {{root, root + " [one]", DriveKind::Fixed}, {gone, gone + " []", DriveKind::CdRom}});
-        form->DCBox->followFolder(root);
+        form = startedForm(root, {{root, root + " [one]", DriveKind::Fixed},
+                                  {gone, gone + " []", DriveKind::CdRom}});
+        QCOMPARE(form->DCBox->currentIndex(), 0);
         ::rmdir(gone.c_str());
         const Shown before = shown(*form);
         SeenBox box;

@@ -326,11 +326,11 @@ class TestMainWindow : public QObject {
         QCOMPARE(form->FLBox->count(), 0);
         QCOMPARE(form->Lab_Count->text(), QStringLiteral("Всего 5 файлов"));
         form->Edit_Mask->setText(QStringLiteral("*.txt"));
-        form->DLBox->openFolder(folder.file("sub"));
+        form->openFolder(folder.file("sub"));
         QCOMPARE(form->Lab_Count->text(), QStringLiteral("Всего 0 файлов"));
-        form->DLBox->openFolder(folder.path());
+        form->openFolder(folder.path());
         QCOMPARE(form->Lab_Count->text(), QStringLiteral("Всего 2 файлов"));
-        QCOMPARE(form->Edit_Path->text(), QString::fromStdString(form->DLBox->folder()));
+        QCOMPARE(form->Edit_Path->text(), QString::fromStdString(form->folderList().folder()));
     }
 
     void theFirstFileIsSelectedAtStart() {
@@ -338,8 +338,8 @@ class TestMainWindow : public QObject {
         folder.write("b.htm", "x");
         folder.write("a.htm", "x");
         const auto form = startedForm(folder.path());
-        QCOMPARE(form->SelectedFile(), form->DLBox->folder() + "/a.htm");
-        QCOMPARE(form->Edit_Path->text(), QString::fromStdString(form->DLBox->folder()));
+        QCOMPARE(form->SelectedFile(), form->folderList().folder() + "/a.htm");
+        QCOMPARE(form->Edit_Path->text(), QString::fromStdString(form->folderList().folder()));
         QVERIFY(!form->Edit_Path->text().endsWith('/'));
     }
 
@@ -349,7 +349,7 @@ class TestMainWindow : public QObject {
         folder.write("b.htm", "x");
         const auto form = startedForm(folder.path());
         form->FLBox->setCurrentRow(1);
-        QCOMPARE(form->SelectedFile(), form->DLBox->folder() + "/b.htm");
+        QCOMPARE(form->SelectedFile(), form->folderList().folder() + "/b.htm");
         form->Edit_Mask->setText(QStringLiteral("*.htm"));
         QCOMPARE(form->FLBox->count(), 2);
         QCOMPARE(form->SelectedFile(), std::string());
@@ -362,9 +362,9 @@ class TestMainWindow : public QObject {
         TempFolder folder;
         const auto form = startedForm(folder.path());
         // The root holds no file a test may write, so its listing is stood in for.
-        form->FLBox->setReader(
+        form->fileList().setReader(
             [](const Folder&, std::string_view) { return std::vector<std::string>{"index.htm"}; });
-        form->DLBox->openFolder("/");
+        form->openFolder("/");
         QCOMPARE(form->Edit_Path->text(), QStringLiteral("/"));
         form->FLBox->setCurrentRow(0);
         QCOMPARE(form->SelectedFile(), std::string("/index.htm"));

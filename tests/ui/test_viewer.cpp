@@ -252,6 +252,17 @@ class TestViewer : public QObject {
         QCOMPARE(windows.viewer()->REdit->selectedText(), QStringLiteral("<p>Привет</p>"));
     }
 
+    // A name of an older Windows disk, in code page 1251: the title reads it as the file
+    // list does, and its own words stay as they are.
+    void aCp1251NameReadsAsCyrillicInTheTitle() {
+        TempFolder folder;
+        const std::string path = folder.write("\xCF\xF0\xE8\xE2\xE5\xF2.htm", "x");
+        const Windows windows(folder.path());
+        windows.view(0);
+        QCOMPARE(windows.viewer()->windowTitle(),
+                 titleFor(folder.path() + "/") + QStringLiteral("Привет.htm"));
+    }
+
     void aLongLineWrapsAndBack() {
         TempFolder folder;
         folder.write("a.htm", longLine().toStdString());

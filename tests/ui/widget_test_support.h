@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 // What a modal box showed before the poller closed it.
 struct SeenBox {
@@ -87,10 +88,12 @@ inline void showActive(QWidget& window) {
                      __FILE__, __LINE__);
 }
 
-// The main window as start-up makes it, started in folder, shown and active.
-inline std::unique_ptr<TForm1> startedForm(const std::string& folder) {
+// The main window as start-up makes it, started in folder, shown and active; its drive list
+// the system's unless others are given.
+inline std::unique_ptr<TForm1> startedForm(const std::string& folder,
+                                           std::vector<Drive> drives = listDrives()) {
     QDir::setCurrent(QString::fromStdString(folder));
-    auto form = std::make_unique<TForm1>();
+    auto form = std::make_unique<TForm1>(std::move(drives));
     form->FormCreate();
     showActive(*form);
     return form;

@@ -93,7 +93,7 @@ class FakeFileList : public FileListSteps {
     void showEntry(int index) override {
         selected = index;
         viewer_.calls.push_back("select " + std::to_string(index));
-        viewer_.showFile(paths_[static_cast<std::size_t>(index)]);
+        viewer_.showFile(paths_.at(static_cast<std::size_t>(index)));
     }
 
   private:

@@ -1,8 +1,10 @@
 // The viewer's read of a whole file on Windows: every byte, or "Cannot open file" with the
-// path when another program writes the file; a reader beside it is no hindrance.
+// path when another program writes the file or a link is refused; a reader beside it is no
+// hindrance.
 #include "base/causes.h"
 #include "base/errors.h"
 #include "file_bytes.h"
+#include "other_owner.h"
 #include "platform/file_access.h"
 #include "scratch_folder.h"
 
@@ -71,6 +73,20 @@ TEST_F(WholeFile, WhatIsNoFileCannotBeOpened) {
     }
     EXPECT_TRUE(fileExists(utf8Path(file())));
     EXPECT_FALSE(fileExists(""));
+}
+
+// The link rule holds for the viewer too; a refused link is a file it cannot open.
+TEST_F(WholeFile, ALinkOfAnotherOwnerCannotBeOpened) {
+    const fs::path link = scratch.path() / "theirs.htm";
+    if (!makeLink(link, file()) || !giveToAnotherOwner(link))
+        GTEST_SKIP() << "this system makes no links that can be followed and given away";
+    try {
+        readWholeFile(utf8Path(link));
+        ADD_FAILURE() << "read through the link";
+    } catch (const EFOpenError& error) {
+        EXPECT_EQ(error.what(), "Cannot open file " + utf8Path(link));
+        EXPECT_EQ(error.cause(), cause::foreignFileLink);
+    }
 }
 
 } // namespace

@@ -11,9 +11,7 @@
 #include "platform/save_batch.h"
 #include "scratch_folder.h"
 
-#include <cstdint>
 #include <gtest/gtest.h>
-#include <optional>
 #include <utility>
 #include <windows.h>
 
@@ -21,29 +19,6 @@ namespace {
 
 using Names = std::vector<std::string>;
 namespace fs = std::filesystem;
-
-std::optional<std::pair<DWORD, std::uint64_t>> identityOf(const fs::path& path) {
-    const HANDLE file = CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ, nullptr,
-                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    BY_HANDLE_FILE_INFORMATION information{};
-    const bool known =
-        file != INVALID_HANDLE_VALUE && GetFileInformationByHandle(file, &information);
-    if (file != INVALID_HANDLE_VALUE)
-        CloseHandle(file);
-    if (!known)
-        return std::nullopt;
-    return std::pair(information.dwVolumeSerialNumber,
-                     (std::uint64_t{information.nFileIndexHigh} << 32) | information.nFileIndexLow);
-}
-
-// A link that leads where it says; Windows makes them only for an administrator or in
-// developer mode, and Wine's cannot be followed.
-bool makeLink(const fs::path& link, const fs::path& target) {
-    const DWORD flags = SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE |
-                        (fs::is_directory(target) ? SYMBOLIC_LINK_FLAG_DIRECTORY : 0);
-    return CreateSymbolicLinkW(link.c_str(), target.c_str(), flags) && identityOf(link) &&
-           identityOf(link) == identityOf(target);
-}
 
 class HeldFolder : public testing::Test {
   protected:

@@ -51,6 +51,7 @@ TEST_F(InWorkingFolder, EnteringGivesTheFullPathAsTheSystemWritesIt) {
         {".\\Sub\\..", top + "\\Web"},
         {top + "\\web\\SUB\\", top + "\\Web\\Sub"},
         {top + "/Web/Sub/", top + "\\Web\\Sub"},
+        {"c:", top + "\\Web"}, // the drive's current folder
         {"C:\\", "C:\\"},
         {"c:\\", "C:\\"},
         {"c:/", "C:\\"},

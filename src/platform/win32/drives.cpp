@@ -5,6 +5,8 @@
 #include "platform/win32/medium_prompts.h"
 
 #include <optional>
+#include <string>
+#include <vector>
 #include <windows.h>
 #include <winnetwk.h>
 

@@ -1,5 +1,6 @@
 #include "platform/file_access.h"
 
+#include "base/errors.h"
 #include "platform/shared/system_types.h"
 #include "platform/win32/file_io.h"
 
@@ -9,6 +10,11 @@ bool fileExists(const std::string& path) {
 }
 
 std::string readWholeFile(const std::string& path) {
-    const OpenPage page = openPage(path, nullptr);
-    return rereadPage(*page);
+    try {
+        return rereadPage(*openPage(path, nullptr));
+    } catch (const EFCreateError& refused) {
+        // A link that the rule refuses makes a page that may not be written; to the viewer,
+        // which writes nothing, it is a file that cannot be opened.
+        throw EFOpenError(path, refused.cause());
+    }
 }

@@ -10,7 +10,11 @@
 #include "platform/win32/medium_prompts.h"
 #include "platform/win32/win32_error.h"
 
+#include <algorithm>
+#include <optional>
+#include <string>
 #include <system_error>
+#include <vector>
 #include <windows.h>
 
 namespace {

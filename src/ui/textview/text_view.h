@@ -39,6 +39,8 @@ class TextView : public QAbstractScrollArea {
     void setBytes(const QByteArray& raw);
     // The same for bytes that the caller gives away: they become the text without a copy.
     void takeBytes(std::string raw);
+    // The same for a text made from a file's bytes already (ViewText::fromFileBytes).
+    void takeText(ViewText text);
 
     // The length of the text, each line break counting two.
     qsizetype textLength() const;
@@ -94,7 +96,6 @@ class TextView : public QAbstractScrollArea {
     };
 
     // text_view.cpp: text, measures and layout
-    void takeText(ViewText text);
     void measureFont();
     QSize predictedViewportSize() const;
     int scrollBarWidth() const;
