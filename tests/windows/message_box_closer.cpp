@@ -66,7 +66,8 @@ void note(HWND box, SeenBox& seen) {
 
 } // namespace
 
-MessageBoxCloser::MessageBoxCloser(SeenBox& seen) : seen_(seen), watcher_([this] { watch(); }) {}
+MessageBoxCloser::MessageBoxCloser(SeenBox& seen, HWND mainWindow)
+    : seen_(seen), mainWindow_(mainWindow), watcher_([this] { watch(); }) {}
 
 MessageBoxCloser::~MessageBoxCloser() {
     done_ = true;
@@ -81,6 +82,8 @@ void MessageBoxCloser::watch() {
         ::EnumWindows(noteBoxOfThisProcess, reinterpret_cast<LPARAM>(&box));
         if (box) {
             note(box, seen_);
+            if (mainWindow_)
+                seen_.mainWindowEnabled = ::IsWindowEnabled(mainWindow_) != FALSE;
             ::PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
             return;
         }

@@ -13,6 +13,8 @@ struct SeenBox {
     bool hasIcon = false;
     // The box's visible buttons' captions, "&" taken out, in their order.
     std::wstring buttons;
+    // Whether the window given to the watcher took input while the box was open.
+    bool mainWindowEnabled = true;
 };
 
 // Watches, from a thread of its own, for the next message box of this process while a
@@ -22,7 +24,7 @@ struct SeenBox {
 // thread would leave the box open and the test waiting.
 class MessageBoxCloser {
   public:
-    explicit MessageBoxCloser(SeenBox& seen);
+    explicit MessageBoxCloser(SeenBox& seen, HWND mainWindow = nullptr);
     // Stops watching; a box that never came leaves seen.seen false.
     ~MessageBoxCloser();
     MessageBoxCloser(const MessageBoxCloser&) = delete;
@@ -32,6 +34,7 @@ class MessageBoxCloser {
     void watch();
 
     SeenBox& seen_;
+    HWND mainWindow_;
     std::atomic<bool> done_{false};
     std::thread watcher_;
 };

@@ -435,6 +435,33 @@ TEST(AtStart, TheHelpWindowsSizeAndControls) {
     EXPECT_FALSE(::GetWindowLongW(Form2->Memo2, GWL_STYLE) & WS_TABSTOP);
 }
 
+// The help text at the bottom, the about block over it and the three texts over that; the
+// about block holds three empty lines and the dateline, the help text 76 lines, the first
+// five empty.
+TEST(AtStart, TheHelpTextAndTheAboutBlockOverIt) {
+    std::vector<HWND> topDown;
+    for (HWND child = ::GetWindow(Form2->handle(), GW_CHILD); child;
+         child = ::GetWindow(child, GW_HWNDNEXT))
+        topDown.push_back(child);
+    ASSERT_GE(topDown.size(), 5u);
+    EXPECT_EQ(topDown.back(), Form2->Memo1);
+    EXPECT_EQ(topDown[topDown.size() - 2], Form2->Memo2);
+    EXPECT_EQ(textOf(Form2->Memo2), L"\r\n\r\n\r\n" + toUtf16(texts::dateline));
+    std::vector<std::wstring> lines;
+    const std::wstring help = textOf(Form2->Memo1);
+    for (std::size_t at = 0;;) {
+        const std::size_t end = help.find(L"\r\n", at);
+        lines.push_back(help.substr(at, end - at));
+        if (end == std::wstring::npos)
+            break;
+        at = end + 2;
+    }
+    ASSERT_EQ(lines.size(), 76u);
+    EXPECT_EQ(std::vector<std::wstring>(lines.begin(), lines.begin() + 5),
+              std::vector<std::wstring>(5));
+    EXPECT_FALSE(lines[5].empty());
+}
+
 TEST(AtStart, TheViewersSizeToolBarAndHints) {
     EXPECT_EQ(outerSize(Form3->handle()), (Area{0, 0, 600, 450}));
     const LONG viewerStyle = ::GetWindowLongW(Form3->handle(), GWL_STYLE);
@@ -464,7 +491,7 @@ TEST(OneFile, NothingSelectedGivesTheNoticeAndChangesNothing) {
     selectNothing();
     SeenBox box;
     {
-        const MessageBoxCloser closer(box);
+        const MessageBoxCloser closer(box, Form1->handle());
         runCommand(*Form1, TForm1::TBut_One);
     }
     ASSERT_TRUE(box.seen);
@@ -472,6 +499,8 @@ TEST(OneFile, NothingSelectedGivesTheNoticeAndChangesNothing) {
     EXPECT_EQ(box.text, L"Выбери файл для оптимизации !");
     EXPECT_FALSE(box.hasIcon);
     EXPECT_EQ(box.buttons, L"OK");
+    EXPECT_FALSE(box.mainWindowEnabled) << "the main window takes no input under the box";
+    EXPECT_TRUE(::IsWindowEnabled(Form1->handle()));
     for (const auto& [name, bytes] : startPages)
         EXPECT_EQ(readBytes(fileOf(name)), bytes) << name;
 }
@@ -515,7 +544,7 @@ TEST(OneFile, AReadOnlyFileGivesTheErrorReport) {
     selectFile(L"ro.htm");
     SeenBox box;
     {
-        const MessageBoxCloser closer(box);
+        const MessageBoxCloser closer(box, Form1->handle());
         runCommand(*Form1, TForm1::TBut_One);
     }
     ::SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
@@ -524,8 +553,9 @@ TEST(OneFile, AReadOnlyFileGivesTheErrorReport) {
     EXPECT_EQ(box.text, L"Cannot create file " + pathOf(L"ro.htm") + L".");
     EXPECT_TRUE(box.hasIcon);
     EXPECT_EQ(box.buttons, L"OK");
-    EXPECT_EQ(readBytes(file), page);
+    EXPECT_FALSE(box.mainWindowEnabled) << "the main window takes no input under the report";
     EXPECT_TRUE(::IsWindowEnabled(Form1->handle()));
+    EXPECT_EQ(readBytes(file), page);
 }
 
 // TBut_All over the files that the mask lists; the count label keeps the folder's count.
