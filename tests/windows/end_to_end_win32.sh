@@ -60,13 +60,34 @@ for name in a b c; do
 done
 printf 'notes\n' >"$folder/readme.txt"
 
+# Starts the program in $folder and sets $win to its main window; the first start in a
+# session waits for Wine's prefix to boot.
+start_program() {
+  "$wine_run" "$program" >"$folder/.out" 2>&1 &
+  app=$!
+  find_window '^Brisklet  ver 1\.0$' 900
+  win=$found
+  ok "main window $(printf %q "$(title_of "$win")") shown"
+}
+
+# Waits up to ten seconds for the program to end after $1 and fails unless it ended with
+# exit status 0.
+expect_ended_with_status_0() {
+  for _ in $(seq 100); do
+    kill -0 "$app" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$app" 2>/dev/null && fail "the program still runs after $1"
+  local status=0
+  wait "$app" || status=$?
+  app=
+  [ "$status" -eq 0 ] || fail "the program ended with exit status $status after $1"
+  ok "the program ended with exit status 0"
+}
+
 step "start brisklet.exe in a folder of three pages"
 cd "$folder"
-"$wine_run" "$program" >"$folder/.out" 2>&1 &
-app=$!
-find_window '^Brisklet  ver 1\.0$' 900
-win=$found
-ok "main window $(printf %q "$(title_of "$win")") shown"
+start_program
 
 step "select b.htm in the file list and press TBut_One"
 click_file_entry 1
@@ -126,13 +147,10 @@ ok "the help window is hidden"
 
 step "press TBut_Close"
 click_tool_button 5
-for _ in $(seq 100); do
-  kill -0 "$app" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$app" 2>/dev/null && fail "the program still runs after TBut_Close"
-status=0
-wait "$app" || status=$?
-app=
-[ "$status" -eq 0 ] || fail "the program ended with exit status $status"
-ok "the program ended with exit status 0"
+expect_ended_with_status_0 "TBut_Close"
+
+step "start it again, click into the file list and press Escape"
+start_program
+click_file_entry 0
+xdotool key Escape
+expect_ended_with_status_0 "Escape"
