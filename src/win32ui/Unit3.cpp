@@ -8,6 +8,9 @@
 #include "win32ui/window_fonts.h"
 #include "window_logic/window_texts.h"
 
+#include <algorithm>
+#include <string>
+
 TForm3* Form3 = nullptr;
 
 namespace {
@@ -26,25 +29,41 @@ const wchar_t* richEditClass() {
     return RICHEDIT_CLASSW;
 }
 
-// The bytes as characters of code page 1251, each line break as CR LF.
-std::wstring cyrillicText(const std::string& bytes) {
-    std::string lines;
-    lines.reserve(bytes.size() + bytes.size() / 16);
-    for (const char byte : bytes) {
-        if (byte == '\n')
-            lines += '\r';
-        lines += byte;
+// The view's text read from the bytes in pieces, as UTF-16 characters of code page 1251
+// with each line break as CR LF: the view takes a large file without a second copy of it.
+class CyrillicTextStream {
+  public:
+    explicit CyrillicTextStream(const std::string& bytes) : bytes_(bytes) {}
+
+    static DWORD CALLBACK fill(DWORD_PTR self, LPBYTE buffer, LONG size, LONG* written) {
+        *written = reinterpret_cast<CyrillicTextStream*>(self)->next(buffer, size);
+        return 0;
     }
-    if (lines.empty())
-        return {};
-    const int size = static_cast<int>(lines.size());
-    std::wstring wide(static_cast<std::size_t>(::MultiByteToWideChar(
-                          cyrillicCodePage, 0, lines.data(), size, nullptr, 0)),
-                      L'\0');
-    ::MultiByteToWideChar(cyrillicCodePage, 0, lines.data(), size, wide.data(),
-                          static_cast<int>(wide.size()));
-    return wide;
-}
+
+  private:
+    // Each byte gives at most two characters (LF: CR LF) of two bytes each.
+    LONG next(LPBYTE buffer, LONG size) {
+        const std::size_t take =
+            std::min(bytes_.size() - read_, static_cast<std::size_t>(size) / 4);
+        piece_.clear();
+        for (std::size_t i = read_; i < read_ + take; ++i) {
+            if (bytes_[i] == '\n')
+                piece_ += '\r';
+            piece_ += bytes_[i];
+        }
+        read_ += take;
+        if (piece_.empty())
+            return 0;
+        const int characters = ::MultiByteToWideChar(
+            cyrillicCodePage, 0, piece_.data(), static_cast<int>(piece_.size()),
+            reinterpret_cast<wchar_t*>(buffer), size / static_cast<LONG>(sizeof(wchar_t)));
+        return characters * static_cast<LONG>(sizeof(wchar_t));
+    }
+
+    const std::string& bytes_;
+    std::size_t read_ = 0;
+    std::string piece_;
+};
 
 int textWidth(HWND label) {
     const std::wstring text = windowText(label);
@@ -205,7 +224,11 @@ void TForm3::clearText() {
 }
 
 void TForm3::takeText(ViewText text) {
-    ::SetWindowTextW(REdit, cyrillicText(text.bytes()).c_str());
+    CyrillicTextStream source(text.bytes());
+    EDITSTREAM stream{};
+    stream.dwCookie = reinterpret_cast<DWORD_PTR>(&source);
+    stream.pfnCallback = CyrillicTextStream::fill;
+    ::SendMessageW(REdit, EM_STREAMIN, SF_TEXT | SF_UNICODE, reinterpret_cast<LPARAM>(&stream));
     showTextStart();
 }
 

@@ -117,3 +117,7 @@ void minimizeApplication(int showCommand) {
     ::ShowWindow(window, showCommand);
     lastActiveForm = active;
 }
+
+void showAtRestore(HWND form) {
+    formsHidden.push_back(form);
+}

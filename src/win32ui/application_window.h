@@ -20,3 +20,5 @@ void setMainForm(HWND form);
 void noteActiveForm(HWND form);
 // The whole application minimized, as the main window's minimize box does.
 void minimizeApplication(int showCommand = SW_MINIMIZE);
+// A form not shown yet that the next restore of the application shows.
+void showAtRestore(HWND form);

@@ -72,11 +72,14 @@ Form* Form::holding(HWND window) {
     return found == forms().end() ? nullptr : *found;
 }
 
-void Form::show(int showCommand) {
-    if (!placed_) {
+void Form::placeForFirstShow() {
+    if (!placed_)
         centreOnDesktop(handle_);
-        placed_ = true;
-    }
+    placed_ = true;
+}
+
+void Form::show(int showCommand) {
+    placeForFirstShow();
     ::ShowWindow(handle_, showCommand);
 }
 

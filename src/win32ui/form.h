@@ -20,6 +20,9 @@ class Form {
     // as large as it was left (maximized too); activated unless the show command says
     // otherwise.
     void show(int showCommand = SW_SHOW);
+    // Takes the place of the first showing without showing the window: centred on the
+    // desktop, once.
+    void placeForFirstShow();
     // Shows the window and brings it to the front.
     void showInFront();
     void hide() { ::ShowWindow(handle_, SW_HIDE); }

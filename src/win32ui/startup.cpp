@@ -10,17 +10,20 @@
 
 namespace {
 
+// The system may give the first window that the program shows the show command of its start
+// in place of the one asked for: the first window shown is the one that the command is for,
+// with that command.
 void showMainWindow(int showCommand) {
-    ::ShowWindow(applicationWindow(), SW_SHOWNA);
     if (showCommand == SW_SHOWMINNOACTIVE || showCommand == SW_MINIMIZE ||
         showCommand == SW_SHOWMINIMIZED) {
-        // Minimizing the application window hides the main window with it: only the
-        // task-bar entry is left until the user restores it.
-        Form1->show(SW_SHOWNA);
+        // Only the task-bar entry, until the user restores it and the main window with it.
         minimizeApplication(SW_SHOWMINNOACTIVE);
+        Form1->placeForFirstShow();
+        showAtRestore(Form1->handle());
         return;
     }
     Form1->show(showCommand == SW_SHOWMAXIMIZED ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
+    ::ShowWindow(applicationWindow(), SW_SHOWNA);
 }
 
 } // namespace
