@@ -353,6 +353,44 @@ TEST(AtStart, TheWindowsColours) {
     }
 }
 
+struct FontRow {
+    const char* name;
+    HWND control;
+    const wchar_t* face;
+    int characterHeight;
+    bool bold;
+    bool underlined;
+};
+
+// Each window's one font, the help window's three: the face, the character height in
+// pixels (the cell less its internal leading), bold and underline.
+TEST(AtStart, TheWindowsFonts) {
+    const FontRow rows[] = {
+        {"FLBox", Form1->FLBox, L"MS Sans Serif", 11, false, false},
+        {"Edit_Mask", Form1->Edit_Mask, L"MS Sans Serif", 11, false, false},
+        {"CBox_Probels", Form1->CBox_Probels, L"MS Sans Serif", 11, false, false},
+        {"GBox_Path", Form1->GBox_Path, L"MS Sans Serif", 11, false, false},
+        {"Lab_Count", Form1->Lab_Count, L"MS Sans Serif", 11, false, false},
+        {"Memo1", Form2->Memo1, L"MS Sans Serif", 13, false, false},
+        {"Memo2", Form2->Memo2, L"MS Sans Serif", 13, false, false},
+        {"SText_PName", Form2->SText_PName, L"Times New Roman", 20, true, false},
+        {"SText_Site", Form2->SText_Site, L"MS Sans Serif", 13, false, true},
+        {"SText_Post", Form2->SText_Post, L"MS Sans Serif", 13, false, true},
+        {"Lab_Size", Form3->Lab_Size, L"MS Sans Serif", 11, false, false},
+    };
+    for (const FontRow& row : rows) {
+        const auto font = reinterpret_cast<HFONT>(::SendMessageW(row.control, WM_GETFONT, 0, 0));
+        LOGFONTW shape{};
+        ASSERT_TRUE(font && ::GetObjectW(font, sizeof shape, &shape)) << row.name;
+        EXPECT_EQ(std::wstring(shape.lfFaceName), row.face) << row.name;
+        EXPECT_EQ(shape.lfHeight, -row.characterHeight) << row.name;
+        EXPECT_EQ(shape.lfWeight >= FW_BOLD, row.bold) << row.name;
+        EXPECT_EQ(shape.lfUnderline != 0, row.underlined) << row.name;
+    }
+    EXPECT_EQ(::SendMessageW(Form1->FLBox, LB_GETITEMHEIGHT, 0, 0), 13) << "FLBox's lines";
+    EXPECT_EQ(::SendMessageW(Form1->DLBox, LB_GETITEMHEIGHT, 0, 0), 16) << "DLBox's lines";
+}
+
 struct ButtonRow {
     const char* name;
     int command;
