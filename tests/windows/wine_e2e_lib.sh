@@ -5,7 +5,8 @@
 # program's process) and, once found, $win (the main window), and may define fail().
 #
 # Without a window manager each of Wine's top-level windows is an X window the size of its
-# client area, so a control's place in the window is its place in the X window.
+# client area, or, when Wine draws the frames itself (with_wine_display.sh
+# --unmanaged-windows), the size of the whole window with the client area inside its frame.
 
 if ! declare -F fail >/dev/null; then
   fail() {
@@ -56,15 +57,26 @@ title_of() { xdotool getwindowname "$1"; }
 
 click_at() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
 
+# Clicks the main window at $1,$2 in its client area of 330 x 373: a frame drawn round it
+# is as wide on the left, right and bottom, and the caption lies above.
+click_in_main_window() {
+  local geometry width height frame
+  geometry=$(xdotool getwindowgeometry "$win" | sed -n 's/.*Geometry: //p')
+  width=${geometry%x*}
+  height=${geometry#*x}
+  frame=$(((width - 330) / 2))
+  click_at "$win" $((frame + $1)) $((height - 373 - frame + $2))
+}
+
 # The main window's tool button with the given index (0 to 5): the bar stands at 16,344,
 # its buttons 40 wide with gaps of 8 inside a pair and 16 between pairs.
 click_tool_button() {
   local left=$(($1 * 40 + ($1 / 2) * 24 + ($1 % 2) * 8))
-  click_at "$win" $((16 + left + 20)) $((344 + 11))
+  click_in_main_window $((16 + left + 20)) $((344 + 11))
 }
 
 # Entry $1 of the file list (its lines 13 high, inside a sunken frame of 2) at 160,24 in
 # the group box at 8,8.
 click_file_entry() {
-  click_at "$win" $((8 + 160 + 40)) $((8 + 24 + 2 + $1 * 13 + 6))
+  click_in_main_window $((8 + 160 + 40)) $((8 + 24 + 2 + $1 * 13 + 6))
 }
