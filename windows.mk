@@ -2,7 +2,8 @@
 # first target, "all".
 #   make windows        build-windows/brisklet-cli.exe for 64-bit Windows (MinGW-w64, the
 #                       preset "windows"), statically linked: it needs no DLL beside it
-#   make test-windows   the Windows build's tests under Wine, the tool's table of cases
+#   make test-windows   the Windows build's tests under Wine (brisklet.exe's windows among
+#                       them, on an X server of their own), the tool's table of cases
 #                       against the .exe, and the Linux and the Windows tool compared page
 #                       for page, every page and every set of clean-ups, each page under a
 #                       share of the sets (BRISKLET_SAMPLE_SEED)
