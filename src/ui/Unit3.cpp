@@ -163,17 +163,20 @@ void TForm3::createShortcuts() {
 }
 
 void TForm3::connectHandlers() {
-    // A tool button and its shortcut entry share one handler.
-    const auto bind = [this](QToolButton* button, QAction* entry, void (TForm3::*handler)()) {
+    // A tool button and its shortcut entry share one handler. The handlers are the
+    // behaviour's, and are named by its class: a pointer to them as TForm3's members would
+    // be called on the behaviour's part of the window as if it were the whole window.
+    const auto bind = [this](QToolButton* button, QAction* entry,
+                             void (ViewerBehaviour::*handler)()) {
         connect(button, &QToolButton::clicked, this,
                 dispatch([this, handler] { (this->*handler)(); }));
         connect(entry, &QAction::triggered, this,
                 dispatch([this, handler] { (this->*handler)(); }));
     };
-    bind(TBut_Prev, N_Prev, &TForm3::N_PrevClick);
-    bind(TBut_Next, N_Next, &TForm3::N_NextClick);
-    bind(TBut_Wrap, N_Wrap, &TForm3::N_WrapClick);
-    bind(TBut_Close, N_Close, &TForm3::N_CloseClick);
+    bind(TBut_Prev, N_Prev, &ViewerBehaviour::N_PrevClick);
+    bind(TBut_Next, N_Next, &ViewerBehaviour::N_NextClick);
+    bind(TBut_Wrap, N_Wrap, &ViewerBehaviour::N_WrapClick);
+    bind(TBut_Close, N_Close, &ViewerBehaviour::N_CloseClick);
     connect(N_Copy, &QAction::triggered, this, dispatch([this] { N_CopyClick(); }));
     connect(REdit, &QWidget::customContextMenuRequested, this, dispatch([this](const QPoint& pos) {
                 PopupMenu1->popup(REdit->viewport()->mapToGlobal(pos));
