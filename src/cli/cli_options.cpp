@@ -65,6 +65,7 @@ void take(CliOptions& options, int option) {
         break;
     case bytes:
         options.optimize.keepRendering = false;
+        options.optimize.finalBreakAsLoaded = false;
         break;
     case mask:
         options.mask = optarg;
