@@ -69,6 +69,14 @@ OptimizedPage optimizePage(WorkList& list, std::string bytes, const OptimizeOpti
             text.insert(0, byteOrderMark);
         list.replaceJoinedText(std::move(text), asLoaded);
     }
+    // Blanks or lines in front of the bytes of a mark that stood further in, as text, can
+    // go and leave them at the page's start, where a browser takes them for the mark: a
+    // settling run then cleans the page behind it as well. The page has changed.
+    if (options.keepRendering && options.passes == Passes::UntilSettled && !markSetAside &&
+        list.joinedText().starts_with(byteOrderMark)) {
+        optimizePage(list, list.takeJoinedText(), options);
+        return {list.joinedText(), false};
+    }
     return {list.joinedText(), list.isAsLoaded() && !breaksConverted};
 }
 

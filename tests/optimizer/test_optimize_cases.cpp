@@ -178,6 +178,10 @@ const Case cases[] = {
      keepingRendering(defaults), "\xEF\xBB\xBF<p>\n"},
     {"rendering_blank_line_after_a_byte_order_mark_goes", "\xEF\xBB\xBF \r\n<p>",
      endingAsLoaded(keepingRendering(settledDefaults)), "\xEF\xBB\xBF<p>"},
+    {"rendering_a_mark_brought_to_the_front_settles", " \xEF\xBB\xBF\t<!--[if IE]>",
+     endingAsLoaded(keepingRendering(settled(trimOnly))), "\xEF\xBB\xBF<!--[if IE]>"},
+    {"rendering_one_pass_leaves_the_blanks_behind_a_mark_it_brought", "\n\xEF\xBB\xBF x\n",
+     keepingRendering(defaults), "\xEF\xBB\xBF x\n"},
     {"bytes_keep_the_blanks_after_a_byte_order_mark", "\xEF\xBB\xBF   <p>", defaults,
      "\xEF\xBB\xBF   <p>\r\n"},
 

@@ -357,9 +357,7 @@ std::string keptRendering(const std::string& page, const OptimizeOptions& option
     return unmarked(text, marks);
 }
 
-} // namespace
-
-std::string referenceOptimize(const std::string& bytes, const OptimizeOptions& options) {
+std::string optimizedOnce(const std::string& bytes, const OptimizeOptions& options) {
     // Where the rendering is kept, a UTF-8 byte-order mark is no text of the page: the
     // passes run on the page behind it, and it stands in front of what they give.
     const std::string mark = "\xEF\xBB\xBF";
@@ -376,4 +374,19 @@ std::string referenceOptimize(const std::string& bytes, const OptimizeOptions& o
         }
     }
     return hasMark ? mark + written : written;
+}
+
+} // namespace
+
+// A settling run is also the whole run again until it stays the same: the mark's bytes
+// may come to the page's start only when what stood before them has gone.
+std::string referenceOptimize(const std::string& bytes, const OptimizeOptions& options) {
+    std::string written = optimizedOnce(bytes, options);
+    if (options.keepRendering && options.passes == Passes::UntilSettled) {
+        for (std::string again = optimizedOnce(written, options); again != written;
+             again = optimizedOnce(written, options)) {
+            written = again;
+        }
+    }
+    return written;
 }
