@@ -12,8 +12,8 @@
 // the options keep the rendering, the page's kept ranges (findKeptRanges) come through as
 // they are but for their line breaks, written as any other when one kind is asked for,
 // joined lines are parted by a space, and a UTF-8 byte-order mark stays in front of the
-// page the steps see. Throws
-// ENulByteError, naming no file, when the bytes hold a NUL byte: they are not a page.
+// page the steps see. Throws ENulByteError, naming no file, when the bytes hold a NUL
+// byte: they are not a page.
 std::string optimize(std::string bytes, const OptimizeOptions& options);
 
 // A page as it is to be written (valid until its list changes), and whether it is byte for
