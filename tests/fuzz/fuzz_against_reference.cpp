@@ -84,8 +84,8 @@ void expectKeptTextKept(const std::string& input, const OptimizeOptions& options
 // Options under which optimize() is the line split, the trim and the dropping of blank
 // lines alone, each line followed by CR LF (kept ranges would keep their own line breaks).
 bool onlySplitsAndTrims(const OptimizeOptions& options) {
-    return !options.keepRendering && !options.comments && !options.lineBreaks &&
-           options.lineEnds == LineEnds::CrLf;
+    return !options.keepRendering && !options.finalBreakAsLoaded && !options.comments &&
+           !options.lineBreaks && options.lineEnds == LineEnds::CrLf;
 }
 
 // What optimize() makes of the page under such options, from the line split and the trim
