@@ -65,6 +65,7 @@ void take(CliOptions& options, int option) {
         break;
     case bytes:
         options.optimize.keepRendering = false;
+        options.optimize.finalBreakAsLoaded = false;
         break;
     case mask:
         options.mask = optarg;
@@ -112,16 +113,18 @@ std::string cliUsage() {
            "Clean-ups (trim, empty lines and comments are on unless turned off):\n" +
            cleanUpLines() +
            "      --bytes         clean up inside preformatted text, scripts, styles and\n"
-           "                      conditional comments too, and join lines with nothing\n"
-           "                      between them (by default those stay as they are and a\n"
-           "                      space parts joined lines, so the page renders as before)\n"
+           "                      conditional comments too, join lines with nothing\n"
+           "                      between them and end the last line with a line break (by\n"
+           "                      default those stay as they are and a space parts joined\n"
+           "                      lines, so the page renders as before)\n"
            "      --one-pass      run the clean-ups once (by default they run again until\n"
            "                      the file stays as it is)\n"
            "      --line-ends=keep|crlf|lf  write each line break as the file's first one\n"
            "                      outside preformatted text (the default; else the first\n"
-           "                      inside, LF when it has none), as CR LF or as LF\n"
-           "                      (--bytes --one-pass --line-ends=crlf: the bytes the desktop\n"
-           "                      program writes)\n"
+           "                      inside, LF when it has none), or every one, those inside\n"
+           "                      too, as CR LF or as LF; a last line without a break keeps\n"
+           "                      none (--bytes --one-pass --line-ends=crlf: the bytes the\n"
+           "                      desktop program writes)\n"
            "Files:\n"
            "      --mask=MASK     file-name mask for folders, pieces split at \";\" (default \"" +
            std::string(defaultMask) +

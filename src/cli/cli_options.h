@@ -8,11 +8,13 @@
 #include <vector>
 
 // The command line's own defaults: a run keeps what the browser shows, settles each page
-// and keeps its line breaks, so that a check right after it finds nothing to change and a
-// diff shows only what changed.
+// and keeps its line breaks, the last one's absence too, so that a check right after it
+// finds nothing to change and a diff shows only what changed.
 struct CliOptions {
-    OptimizeOptions optimize{
-        .keepRendering = true, .lineEnds = LineEnds::Keep, .passes = Passes::UntilSettled};
+    OptimizeOptions optimize{.keepRendering = true,
+                             .finalBreakAsLoaded = true,
+                             .lineEnds = LineEnds::Keep,
+                             .passes = Passes::UntilSettled};
     std::string mask{defaultMask};
     bool recursive = false;
     bool dryRun = false;

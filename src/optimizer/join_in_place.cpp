@@ -12,9 +12,10 @@ namespace {
 // text[read, end). Positions rather than pointers, since making room may move the buffer.
 class InPlaceJoiner {
   public:
-    InPlaceJoiner(std::string& text, bool trim, bool dropBlank, std::string_view lineBreak)
+    InPlaceJoiner(std::string& text, bool trim, bool dropBlank, std::string_view lineBreak,
+                  bool endLastLine)
         : text_(text), trim_(trim), dropBlank_(dropBlank), lineBreak_(lineBreak),
-          end_(text.size()) {}
+          endLastLine_(endLastLine), end_(text.size()) {}
 
     // Gives whether the text was its joined text already: every line stayed where it was,
     // whole, and was followed by the line break.
@@ -36,6 +37,8 @@ class InPlaceJoiner {
             ++next;
         if (next < end_ && base[next] == '\n')
             ++next;
+        const std::string_view lineBreak =
+            stop == end_ && !endLastLine_ ? std::string_view() : lineBreak_;
         std::string_view line(base + read_, stop - read_);
         if (trim_)
             line = trimBlankBytes(line);
@@ -46,8 +49,8 @@ class InPlaceJoiner {
         }
         std::size_t from = static_cast<std::size_t>(line.data() - base);
         unchanged_ = unchanged_ && from == written_ && from + line.size() == stop &&
-                     std::string_view(base + stop, next - stop) == lineBreak_;
-        const std::size_t needed = line.size() + lineBreak_.size();
+                     std::string_view(base + stop, next - stop) == lineBreak;
+        const std::size_t needed = line.size() + lineBreak.size();
         // Behind the last line nothing is left to read: it only needs the text to be long
         // enough for its line break.
         if (written_ + needed > next && next < end_) {
@@ -58,7 +61,7 @@ class InPlaceJoiner {
         std::memmove(text_.data() + written_, text_.data() + from, line.size());
         if (written_ + needed > text_.size())
             text_.resize(written_ + needed);
-        std::memcpy(text_.data() + written_ + line.size(), lineBreak_.data(), lineBreak_.size());
+        std::memcpy(text_.data() + written_ + line.size(), lineBreak.data(), lineBreak.size());
         written_ += needed;
         read_ = next;
     }
@@ -80,6 +83,7 @@ class InPlaceJoiner {
     const bool trim_;
     const bool dropBlank_;
     const std::string_view lineBreak_;
+    const bool endLastLine_;
     std::size_t end_;
     std::size_t read_ = 0;
     std::size_t written_ = 0;
@@ -89,6 +93,7 @@ class InPlaceJoiner {
 
 } // namespace
 
-bool joinLinesInPlace(std::string& text, bool trim, bool dropBlank, std::string_view lineBreak) {
-    return InPlaceJoiner(text, trim, dropBlank, lineBreak).run();
+bool joinLinesInPlace(std::string& text, bool trim, bool dropBlank, std::string_view lineBreak,
+                      bool endLastLine) {
+    return InPlaceJoiner(text, trim, dropBlank, lineBreak, endLastLine).run();
 }

@@ -8,9 +8,12 @@
 
 // The optimization of one page in memory: the bytes are split into lines, the ticked
 // steps run, and the lines come back joined, each followed by the line break the options
-// give for the page. When the options keep the rendering, the page's kept ranges
-// (findKeptRanges) come through as they are and joined lines are parted by a space. Throws
-// ENulByteError, naming no file, when the bytes hold a NUL byte: they are not a page.
+// give for the page (the last one only when the page had one, if the options say so). When
+// the options keep the rendering, the page's kept ranges (findKeptRanges) come through as
+// they are but for their line breaks, written as any other when one kind is asked for,
+// joined lines are parted by a space, and a UTF-8 byte-order mark stays in front of the
+// page the steps see. Throws ENulByteError, naming no file, when the bytes hold a NUL
+// byte: they are not a page.
 std::string optimize(std::string bytes, const OptimizeOptions& options);
 
 // A page as it is to be written (valid until its list changes), and whether it is byte for

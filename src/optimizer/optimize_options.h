@@ -20,6 +20,10 @@ struct OptimizeOptions {
     // Leave preformatted text, scripts, styles and conditional comments as they are, and
     // join lines with a space, so that the page renders as before; the command line's.
     bool keepRendering = false;
+    // End the page with a line break only when it came with one: a page minified to one
+    // line without a final break stays as it is; the command line's. Without it every line
+    // is followed by its line break, the last one too, as the windows write it.
+    bool finalBreakAsLoaded = false;
     LineEnds lineEnds = LineEnds::CrLf;
     Passes passes = Passes::One;
 };

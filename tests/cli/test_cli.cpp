@@ -57,6 +57,10 @@ TEST(Cli, CheckingStandardInputWritesOnlyItsName) {
         {{"--check", "-q", "-"}, page, 1, ""},
         {{"--check", "-"}, optimized, 0, ""},
         {{"--check", "--no-comments", "-"}, optimized, 0, ""},
+        // A page minified to one line without a final break is left as it is.
+        {{"--check", "-"}, "<p>x</p>", 0, ""},
+        {{"--check", "--line-ends=lf", "--join-lines", "-"}, "<p>x</p>", 0, ""},
+        {{"--check", "--line-ends=lf", "-"}, "<pre>\r\n</pre>", 1, "-\n"},
     };
     for (const Case& c : cases) {
         const ProcessResult result = runCliTool(c.arguments, c.input);
@@ -169,16 +173,16 @@ class CliFolder : public testing::Test {
 
 TEST_F(CliFolder, FolderStandsForItsMatchingFiles) {
     const std::string a = folder.write("a.htm", page);
-    const std::string b = folder.write("B.html", "x");
+    const std::string b = folder.write("B.html", " x ");
     const std::string txt = folder.write("c.txt", page);
     const std::string hidden = folder.write(".h.htm", page);
     const ProcessResult result = runCliTool({folder.path()});
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.out,
-              a + ": 27 -> 11 bytes\n" + b + ": 1 -> 2 bytes\n" +
-                  "2 files: 2 optimized, 0 unchanged, 0 skipped, 0 failed; saved 53.6%\n");
+              a + ": 27 -> 11 bytes\n" + b + ": 3 -> 1 bytes\n" +
+                  "2 files: 2 optimized, 0 unchanged, 0 skipped, 0 failed; saved 60.0%\n");
     EXPECT_EQ(readBytes(a), optimizedPage);
-    EXPECT_EQ(readBytes(b), "x\n");
+    EXPECT_EQ(readBytes(b), "x");
     EXPECT_EQ(readBytes(txt), page);
     EXPECT_EQ(readBytes(hidden), page);
 }
@@ -191,13 +195,14 @@ TEST_F(CliFolder, AFileThatSeveralMaskPiecesMatchIsTakenOnce) {
         stars += ";*";
     for (const std::string& mask : {std::string("a*;*.htm"), std::string("b*;;a*;*"), stars}) {
         SCOPED_TRACE(mask.substr(0, 20));
-        const std::string a = folder.write("a.htm", "x");
+        // Its first line break is CR LF, which its LF becomes.
+        const std::string a = folder.write("a.htm", "a\r\nb\n");
         const std::string b = folder.write("b.htm", "x\n");
         const ProcessResult result = runCliTool({"--mask", mask, folder.path()});
         EXPECT_EQ(result.exitCode, 0);
         EXPECT_EQ(result.out,
-                  a + ": 1 -> 2 bytes\n" + b + ": 2 bytes, unchanged\n" +
-                      "2 files: 1 optimized, 1 unchanged, 0 skipped, 0 failed; grew 33.3%\n");
+                  a + ": 5 -> 6 bytes\n" + b + ": 2 bytes, unchanged\n" +
+                      "2 files: 1 optimized, 1 unchanged, 0 skipped, 0 failed; grew 14.3%\n");
     }
 }
 
@@ -313,30 +318,58 @@ TEST_F(CliFolder, LfLineEndsKeepAnLfPageAsItIs) {
     EXPECT_EQ(runCliTool({"--check", "--line-ends=crlf", a}).exitCode, 1);
 }
 
-// Each line break is written as the file's first one, unless one is asked for.
+// Each line break is written as the file's first one, unless one is asked for; then every
+// one is, those of preformatted text and scripts too. The last line ends as it came, with a
+// line break or without, and a run leaves a page that a check passes.
 TEST_F(CliFolder, LineEndsAreKeptOrAsAsked) {
     struct Case {
         std::string bytes;
-        std::string lineEnds;
+        std::vector<std::string> options;
         std::string written;
     };
+    const std::string kept = "<p>\r\n<script>\r\nvar a;\r\n</script>\r\n<pre>\n a\r b</pre>\r\n";
     const Case cases[] = {
-        {"<p>\r\n a\nb\r\n", "", "<p>\r\na\r\nb\r\n"},
-        {"<p>\n a\r\nb\r\n", "", "<p>\na\nb\n"},
-        {"<p>\r a\r\nb\n", "", "<p>\ra\rb\r"},
-        {"<p> a", "", "<p> a\n"},
+        {"<p>\r\n a\nb\r\n", {}, "<p>\r\na\r\nb\r\n"},
+        {"<p>\n a\r\nb\r\n", {}, "<p>\na\nb\n"},
+        {"<p>\r a\r\nb\n", {}, "<p>\ra\rb\r"},
         // The first break outside the kept text, not the pre's own.
-        {"\n<pre>a\r\nb</pre>\n", "", "<pre>a\r\nb</pre>\n"},
-        {"<p>\n a\r\nb", "--line-ends=keep", "<p>\na\nb\n"},
-        {"<p>\n a\r\nb", "--line-ends=crlf", "<p>\r\na\r\nb\r\n"},
-        {"<p>\r\n a\r\nb", "--line-ends=lf", "<p>\na\nb\n"},
+        {"\n<pre>a\r\nb</pre>\n", {}, "<pre>a\r\nb</pre>\n"},
+        // A page without a final line break, as a minifier writes it, stays as it is.
+        {"<p>x</p>", {}, "<p>x</p>"},
+        {"<p> a", {}, "<p> a"},
+        {"<p>\n a\r\nb", {"--line-ends=keep"}, "<p>\na\nb"},
+        {"<p>\n a\r\nb", {"--line-ends=crlf"}, "<p>\r\na\r\nb"},
+        {"<p>\r\n a\r\nb", {"--line-ends=lf"}, "<p>\na\nb"},
+        {"<p>\r\n a\r\nb\r\n", {"--line-ends=lf"}, "<p>\na\nb\n"},
+        {"<p>\n a\nb\n", {"--line-ends=crlf"}, "<p>\r\na\r\nb\r\n"},
+        {"<p>\n a\r\nb", {"--join-lines"}, "<p> a b"},
+        {"<p>\n a\r\nb\n", {"--join-lines"}, "<p> a b\n"},
+        {"<p>\n a\r\nb", {"--join-lines", "--line-ends=crlf"}, "<p> a b"},
+        {"<p>\n a\r\nb\n", {"--join-lines", "--line-ends=crlf"}, "<p> a b\r\n"},
+        {"<p>\r\n a\r\nb", {"--join-lines", "--line-ends=lf"}, "<p> a b"},
+        {"<p>\r\n a\r\nb\r\n", {"--join-lines", "--line-ends=lf"}, "<p> a b\n"},
+        // The bytes of the desktop program: every line ends with CR LF, the last one too.
+        {"<p>\n a\nb", {"--bytes", "--one-pass", "--line-ends=crlf"}, "<p>\r\na\r\nb\r\n"},
+        // Kept elements' line breaks are the page's: a browser reads them all alike.
+        {kept, {}, "<p>\r\n<script>\r\nvar a;\r\n</script>\r\n<pre>\n a\r b</pre>\r\n"},
+        {kept, {"--line-ends=lf"}, "<p>\n<script>\nvar a;\n</script>\n<pre>\n a\n b</pre>\n"},
+        {kept,
+         {"--line-ends=crlf"},
+         "<p>\r\n<script>\r\nvar a;\r\n</script>\r\n<pre>\r\n a\r\n b</pre>\r\n"},
+        {"<a title=\"a\r\nb\">x</a>\n<!--[if IE]>\r\n<p>\r\n<![endif]-->",
+         {"--line-ends=lf", "--join-lines"},
+         "<a title=\"a\nb\">x</a> <!--[if IE]>\n<p>\n<![endif]-->"},
+        // The blanks after a UTF-8 byte-order mark lead the first line, as the browser reads it.
+        {"\xEF\xBB\xBF   <p>x</p>", {}, "\xEF\xBB\xBF<p>x</p>"},
+        {"\xEF\xBB\xBF \n\n<p>x</p>\n", {}, "\xEF\xBB\xBF<p>x</p>\n"},
+        {"\xEF\xBB\xBF   <p>x</p>", {"--bytes"}, "\xEF\xBB\xBF   <p>x</p>\n"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::PrintToString(c.bytes) + " " + c.lineEnds);
+        SCOPED_TRACE(testing::PrintToString(c.bytes) + " " + testing::PrintToString(c.options));
         const std::string a = folder.write("a.htm", c.bytes);
-        std::vector<std::string> arguments = {"-q", a};
-        if (!c.lineEnds.empty())
-            arguments.insert(arguments.begin(), c.lineEnds);
+        std::vector<std::string> arguments = c.options;
+        arguments.push_back("-q");
+        arguments.push_back(a);
         EXPECT_EQ(runCliTool(arguments).exitCode, 0);
         EXPECT_EQ(readBytes(a), c.written);
         arguments.insert(arguments.begin(), "--check");

@@ -2,8 +2,9 @@
 // under every combination of the clean-ups and the line ends, and any difference aborts
 // with the input, the options and both results; text with a NUL byte must be refused.
 // Where the rendering is kept, the page written must also read as the page did (the
-// scanner finds the same kept text in it), and a settling run must leave a page that its
-// next run gives back as it is. Crashes and sanitizer reports abort on their own.
+// scanner finds the same kept text in it, its line breaks written as the options ask), and a
+// settling run must leave a page that its next run gives back as it is. Crashes and sanitizer
+// reports abort on their own.
 //
 // optimize() takes the page as a std::string, whose terminating NUL and spare capacity
 // would hide a read past the page's end. The line split and the trim read a page through
@@ -46,33 +47,30 @@ void expectSame(const char* what, const std::string& input, const OptimizeOption
     std::abort();
 }
 
-bool isLineBreak(std::string_view text) {
-    return text == "\r\n" || text == "\n" || text == "\r";
-}
-
-std::vector<std::string_view> keptTextOf(std::string_view page) {
-    std::vector<std::string_view> kept;
+std::vector<std::string> keptTextOf(const std::string& page) {
+    std::vector<std::string> kept;
     for (const KeptRange& range : findKeptRanges(page))
         kept.push_back(page.substr(range.begin, range.end - range.begin));
     return kept;
 }
 
-// A page that ends right after the start tag of a kept element ("<pre>", "<script>") gets
-// its final line break, in which the scanner then finds the element's text: one line break,
-// that a browser drops at the start of a pre or textarea and shows at no element's end.
-bool endsInAnElementsLineBreak(std::vector<std::string_view> written,
-                               const std::vector<std::string_view>& read) {
-    if (written.size() != read.size() + 1 || !isLineBreak(written.back()))
-        return false;
-    written.pop_back();
-    return written == read;
+// The page as the browser reads it where the options write one kind of line break: with
+// every line break of that kind, those of its kept ranges too.
+std::string readAs(const std::string& page, const OptimizeOptions& options) {
+    switch (options.lineEnds) {
+    case LineEnds::CrLf:
+        return withLineBreaks(page, "\r\n");
+    case LineEnds::Lf:
+        return withLineBreaks(page, "\n");
+    case LineEnds::Keep:
+        break;
+    }
+    return page;
 }
 
 void expectKeptTextKept(const std::string& input, const OptimizeOptions& options,
                         const std::string& written) {
-    const std::vector<std::string_view> keptRead = keptTextOf(input);
-    const std::vector<std::string_view> keptWritten = keptTextOf(written);
-    if (keptWritten == keptRead || endsInAnElementsLineBreak(keptWritten, keptRead))
+    if (keptTextOf(written) == keptTextOf(readAs(input, options)))
         return;
     std::fprintf(stderr,
                  "the page written reads otherwise than the page read: its kept text differs\n"
@@ -86,8 +84,8 @@ void expectKeptTextKept(const std::string& input, const OptimizeOptions& options
 // Options under which optimize() is the line split, the trim and the dropping of blank
 // lines alone, each line followed by CR LF (kept ranges would keep their own line breaks).
 bool onlySplitsAndTrims(const OptimizeOptions& options) {
-    return !options.keepRendering && !options.comments && !options.lineBreaks &&
-           options.lineEnds == LineEnds::CrLf;
+    return !options.keepRendering && !options.finalBreakAsLoaded && !options.comments &&
+           !options.lineBreaks && options.lineEnds == LineEnds::CrLf;
 }
 
 // What optimize() makes of the page under such options, from the line split and the trim

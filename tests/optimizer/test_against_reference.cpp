@@ -117,7 +117,8 @@ class PageGenerator {
   private:
     std::string piece(bool withNul) {
         static const std::vector<std::string> markers = {
-            "<!--", "-->", "<!-->", "<!--->", "<!---", "--", "\r\n", "\n\r", "<!", "->",
+            "<!--", "-->", "<!-->", "<!--->", "<!---",  "--", "\r\n",
+            "\n\r", "<!",  "->",    "<pre>",  "</pre>", "\r", "\xEF\xBB\xBF",
         };
         static const std::string frequent = "<!->\r\n \t<!->\r\n \tabx";
         const std::uint32_t roll = below(100);
@@ -258,7 +259,20 @@ INSTANTIATE_TEST_SUITE_P(
         ReferenceCase{"AllLinesEmptyWritesNothing", "\r\n<!--x-->\r\n",
                       OptimizeOptions{
                           .trim = false, .emptyLines = false, .comments = true, .lineBreaks = true},
-                      ""}),
+                      ""},
+        ReferenceCase{"NoFinalBreakStaysWithout", " <p>\n<!-- c --> x",
+                      endingAsLoaded(keepingRendering(settled(all))), "<p>  x"},
+        ReferenceCase{"FinalBreakStays", "x\r\n", endingAsLoaded(keepingRendering(none)), "x\r\n"},
+        ReferenceCase{"NoFinalBreakAfterAKeptRangeToTheEnd", "a\n<pre>\r\n x ",
+                      endingAsLoaded(keepingRendering(none)), "a\n<pre>\r\n x "},
+        ReferenceCase{"KeptBreaksWrittenAsAsked", "<pre>\r\na\rb\n</pre>\r\n",
+                      lineEndsOf(keepingRendering(none), LineEnds::Lf), "<pre>\na\nb\n</pre>\n"},
+        ReferenceCase{"KeptBreaksKeptAsTheyAre", "<pre>\r\na\rb\n</pre>\r\n",
+                      keepingRendering(none), "<pre>\r\na\rb\n</pre>\r\n"},
+        ReferenceCase{"BlanksAfterAByteOrderMarkGo", "\xEF\xBB\xBF \t\r\n <p>",
+                      keepingRendering(defaults), "\xEF\xBB\xBF<p>\r\n"},
+        ReferenceCase{"BytesKeepTheBlanksAfterAByteOrderMark", "\xEF\xBB\xBF  <p>", defaults,
+                      "\xEF\xBB\xBF  <p>\r\n"}),
     [](const testing::TestParamInfo<ReferenceCase>& test) { return test.param.name; });
 
 } // namespace

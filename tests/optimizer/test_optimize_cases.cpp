@@ -145,6 +145,46 @@ const Case cases[] = {
     {"rendering_keeps_the_kept_ranges_break_when_none_is_outside", "<pre>a\r\nb</pre>",
      keepingRendering(settledDefaults), "<pre>a\r\nb</pre>\r\n"},
 
+    // Ending as loaded: a page whose last line has no break is written without one.
+    {"end_no_final_break_stays_without", "<p>x</p>",
+     endingAsLoaded(keepingRendering(settledDefaults)), "<p>x</p>"},
+    {"end_final_break_stays", "<p>x</p>\r\n", endingAsLoaded(keepingRendering(settledDefaults)),
+     "<p>x</p>\r\n"},
+    {"end_joined_without_a_break", " a\n<!-- c -->\nb ",
+     endingAsLoaded(keepingRendering(settledAll)), "a b"},
+    {"end_joined_with_a_break", "a\nb\n", endingAsLoaded(keepingRendering(settledAll)), "a b\n"},
+    {"end_written_as_lf", "a\r\nb",
+     lineEndsOf(endingAsLoaded(keepingRendering(none)), LineEnds::Lf), "a\nb"},
+    {"end_a_removed_last_line_leaves_none", "a\n<!-- c -->",
+     endingAsLoaded(keepingRendering(settledDefaults)), "a"},
+    {"end_after_a_range_kept_to_the_end", "a\n<pre>\n x ",
+     lineEndsOf(endingAsLoaded(keepingRendering(all)), LineEnds::CrLf), "a <pre>\r\n x "},
+    {"end_as_loaded_on_bytes_too", "<p>x</p>", endingAsLoaded(settledDefaults), "<p>x</p>"},
+
+    // Where one kind of line break is asked for, kept ranges have it too: a browser reads them
+    // all alike.
+    {"rendering_lf_in_kept_ranges", "<p>\r\n<script>\r\nvar a;\r\n</script>\r\n",
+     lineEndsOf(keepingRendering(none), LineEnds::Lf), "<p>\n<script>\nvar a;\n</script>\n"},
+    {"rendering_crlf_in_kept_ranges", "<pre>\n a\r\rb\n</pre>\n<textarea>\nx</textarea>",
+     lineEndsOf(keepingRendering(settledDefaults), LineEnds::CrLf),
+     "<pre>\r\n a\r\n\r\nb\r\n</pre>\r\n<textarea>\r\nx</textarea>\r\n"},
+    {"rendering_lf_in_a_value_and_a_conditional_comment",
+     "<a title=\"a\r\nb\">x</a>\r\n<!--[if IE]>\r<p>\r<![endif]-->\r\n",
+     lineEndsOf(keepingRendering(settledDefaults), LineEnds::Lf),
+     "<a title=\"a\nb\">x</a>\n<!--[if IE]>\n<p>\n<![endif]-->\n"},
+
+    // A UTF-8 byte-order mark is no text to a browser: the blanks behind it lead the first line.
+    {"rendering_blanks_after_a_byte_order_mark_go", "\xEF\xBB\xBF   <p>\n",
+     keepingRendering(defaults), "\xEF\xBB\xBF<p>\n"},
+    {"rendering_blank_line_after_a_byte_order_mark_goes", "\xEF\xBB\xBF \r\n<p>",
+     endingAsLoaded(keepingRendering(settledDefaults)), "\xEF\xBB\xBF<p>"},
+    {"rendering_a_mark_brought_to_the_front_settles", " \xEF\xBB\xBF\t<!--[if IE]>",
+     endingAsLoaded(keepingRendering(settled(trimOnly))), "\xEF\xBB\xBF<!--[if IE]>"},
+    {"rendering_one_pass_leaves_the_blanks_behind_a_mark_it_brought", "\n\xEF\xBB\xBF x\n",
+     keepingRendering(defaults), "\xEF\xBB\xBF x\n"},
+    {"bytes_keep_the_blanks_after_a_byte_order_mark", "\xEF\xBB\xBF   <p>", defaults,
+     "\xEF\xBB\xBF   <p>\r\n"},
+
     // A comment between a "<" and what would make markup of it stays: the browser shows text.
     {"rendering_comment_before_a_letter_stays", "<<!-- -->b>", keepingRendering(settledDefaults),
      "<<!-- -->b>\n"},

@@ -321,17 +321,72 @@ std::string cleaned(const std::string& input, const std::string& page,
 
 } // namespace
 
-std::string referenceOptimize(const std::string& bytes, const OptimizeOptions& options) {
-    if (!options.keepRendering) {
-        return cleaned(bytes, bytes, options);
+std::string withLineBreaks(const std::string& text, const std::string& lineBreak) {
+    std::string written;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (!endsLine(text[i])) {
+            written += text[i];
+            continue;
+        }
+        written += lineBreak;
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+            ++i;
+        }
     }
-    const Marked marks = marked(bytes);
-    std::string text = cleaned(marks.text, bytes, options);
+    return written;
+}
+
+namespace {
+
+std::string keptRendering(const std::string& page, const OptimizeOptions& options) {
+    Marked marks = marked(page);
+    const std::string lineBreak = lineBreakOf(marks.text, page, options.lineEnds);
+    std::string text = cleaned(marks.text, page, options);
     // A range kept up to the page's end takes no line break after it.
-    const std::string afterIt = marker + lineBreakOf(marks.text, bytes, options.lineEnds);
+    const std::string afterIt = marker + lineBreak;
     if (!marks.text.empty() && marks.text.back() == marker && text.size() >= afterIt.size() &&
         text.compare(text.size() - afterIt.size(), afterIt.size(), afterIt) == 0) {
         text.erase(text.size() - afterIt.size() + 1);
     }
+    // The browser reads every kind of line break alike, those of the kept ranges too.
+    if (options.lineEnds != LineEnds::Keep) {
+        for (std::string& kept : marks.kept) {
+            kept = withLineBreaks(kept, lineBreak);
+        }
+    }
     return unmarked(text, marks);
+}
+
+std::string optimizedOnce(const std::string& bytes, const OptimizeOptions& options) {
+    // Where the rendering is kept, a UTF-8 byte-order mark is no text of the page: the
+    // passes run on the page behind it, and it stands in front of what they give.
+    const std::string mark = "\xEF\xBB\xBF";
+    const bool hasMark = options.keepRendering && bytes.starts_with(mark);
+    const std::string page = hasMark ? bytes.substr(mark.size()) : bytes;
+    std::string written =
+        options.keepRendering ? keptRendering(page, options) : cleaned(page, page, options);
+    // A page whose last byte ends no line is written without a line break at its end.
+    if (options.finalBreakAsLoaded && !page.empty() && !endsLine(page.back())) {
+        const std::string outsideKept = options.keepRendering ? marked(page).text : page;
+        const std::string lineBreak = lineBreakOf(outsideKept, page, options.lineEnds);
+        if (written.ends_with(lineBreak)) {
+            written.erase(written.size() - lineBreak.size());
+        }
+    }
+    return hasMark ? mark + written : written;
+}
+
+} // namespace
+
+// A settling run is also the whole run again until it stays the same: the mark's bytes
+// may come to the page's start only when what stood before them has gone.
+std::string referenceOptimize(const std::string& bytes, const OptimizeOptions& options) {
+    std::string written = optimizedOnce(bytes, options);
+    if (options.keepRendering && options.passes == Passes::UntilSettled) {
+        for (std::string again = optimizedOnce(written, options); again != written;
+             again = optimizedOnce(written, options)) {
+            written = again;
+        }
+    }
+    return written;
 }

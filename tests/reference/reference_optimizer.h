@@ -11,3 +11,6 @@
 // page's kept ranges (the optimizer's own scanner, checked against an HTML parser on its
 // own) stand in the text as one byte each while the passes run.
 std::string referenceOptimize(const std::string& bytes, const OptimizeOptions& options);
+
+// Every line break of text (CR LF, a lone CR, a lone LF) written as lineBreak.
+std::string withLineBreaks(const std::string& text, const std::string& lineBreak);

@@ -8,9 +8,11 @@
 
 // What the command-line tool runs when no option says otherwise: the clean-ups around the
 // page's kept ranges until the page stays as it is, each line break written as the page's
-// first one.
-inline constexpr OptimizeOptions cliDefaults{
-    .keepRendering = true, .lineEnds = LineEnds::Keep, .passes = Passes::UntilSettled};
+// first one, and a line break after the last line only when the page had one.
+inline constexpr OptimizeOptions cliDefaults{.keepRendering = true,
+                                             .finalBreakAsLoaded = true,
+                                             .lineEnds = LineEnds::Keep,
+                                             .passes = Passes::UntilSettled};
 
 // The command-line tool of this build with the given arguments and standard input.
 ProcessResult runCliTool(const std::vector<std::string>& arguments, const std::string& input = {});

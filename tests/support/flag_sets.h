@@ -40,4 +40,15 @@ constexpr Flags keepingRendering(Flags flags) {
     return flags;
 }
 
+// A line break after the last line only when the page had one, as the command line writes.
+constexpr Flags endingAsLoaded(Flags flags) {
+    flags.finalBreakAsLoaded = true;
+    return flags;
+}
+// Each line break written as lineEnds gives, those of kept ranges too.
+constexpr Flags lineEndsOf(Flags flags, LineEnds lineEnds) {
+    flags.lineEnds = lineEnds;
+    return flags;
+}
+
 } // namespace flag_sets

@@ -32,6 +32,8 @@ std::vector<OptimizeOptions> allOptionCombinations() {
             for (const Passes passes : everyPasses) {
                 for (const LineEnds lineEnds : everyLineEnds) {
                     options.keepRendering = keepRendering;
+                    // As the command line sets them: --bytes turns both off.
+                    options.finalBreakAsLoaded = keepRendering;
                     options.passes = passes;
                     options.lineEnds = lineEnds;
                     combinations.push_back(options);
@@ -47,6 +49,7 @@ std::string describe(const OptimizeOptions& options) {
     for (const CleanUp& step : cleanUps())
         text += std::string(step.name) + (options.*step.flag ? "=1 " : "=0 ");
     return text + (options.keepRendering ? "keeping rendering " : "bytes ") +
+           (options.finalBreakAsLoaded ? "final break as loaded " : "") +
            "lineEnds=" + nameOf(options.lineEnds) +
            (options.passes == Passes::One ? " one pass" : " until settled");
 }

@@ -6,7 +6,8 @@
 #include <vector>
 
 // Every combination of the clean-ups, bytes or kept rendering, the passes and the line ends, for
-// the tests that compare the optimizer with its reference.
+// the tests that compare the optimizer with its reference. The final line break is kept as
+// loaded where the rendering is kept, as the command line does.
 std::vector<OptimizeOptions> allOptionCombinations();
 
 // The options in one line, to say which combination a failure came from.

@@ -67,9 +67,10 @@ clean_up_switches() {
     sed -n 's/^ *\(--[a-z-]*\).*/\1/p'
 }
 
-# Pages that the real ones may lack: every kind of line end, blanks, comments in odd
-# places, the empty page, a very long line, bytes that are not UTF-8, a NUL byte (refused
-# by both), names with spaces and Cyrillic, a hidden page (left alone by both), a subfolder.
+# Pages that the real ones may lack: every kind of line end (inside kept elements too), a
+# last line without a break, blanks, comments in odd places, the empty page, a very long
+# line, bytes that are not UTF-8, a byte-order mark, a NUL byte (refused by both), names
+# with spaces and Cyrillic, a hidden page (left alone by both), a subfolder.
 write_odd_pages() {
   local odd=$1
   mkdir -p "$odd/sub"
@@ -78,6 +79,12 @@ write_odd_pages() {
   printf '<p>\r\n  one  \r\n\r\n<!-- c -->\r\n</p>\r\n' >"$odd/crlf.html"
   printf 'a\r\nb\nc\rd\n\re\r\r\n\n' >"$odd/mixed-line-ends.html"
   printf '<p>the last line has no break  ' >"$odd/no-final-break.html"
+  printf '<!DOCTYPE html><html><head><title>x</title></head><body><p>x</p></body></html>' \
+    >"$odd/minified-one-line.html"
+  printf '<p>\r\n<script>\r\nvar a;\r\n</script>\r\n<pre>\n a\r b\r\n</pre>\r\n<textarea>\r\nx\r\n</textarea>\r\n<!--[if IE]>\r\n<p>\r\n<![endif]-->\r\n<a title="a\r\n b">x</a>\r\n' \
+    >"$odd/kept-line-ends.html"
+  printf '<p>a</p>\n<pre>\r\n x ' >"$odd/kept-to-the-end-no-final-break.html"
+  printf '\xef\xbb\xbf \r\n  <p>bom</p>' >"$odd/utf8-bom-blank-line.html"
   printf '\r\n\n\r\r\n' >"$odd/only-line-breaks.html"
   printf 'a  \t\n\t b\t \n   \n\t\n c \r\n \r\n' >"$odd/trailing-blanks.html"
   printf '\f a \v\n\xc2\xa0b\xc2\xa0\n' >"$odd/other-blanks.html"
