@@ -9,6 +9,7 @@
 #include "optimizer/optimize.h"
 #include "pass/batch_run.h"
 #include "platform/folder.h"
+#include "platform/folder_path.h"
 #include "platform/page_save.h"
 #include "platform/save_batch.h"
 #include "platform/standard_streams.h"
@@ -52,6 +53,8 @@ class Exclusions {
     explicit Exclusions(const std::vector<std::string>& patterns)
         : patterns_(patterns.begin(), patterns.end()) {}
 
+    bool empty() const { return patterns_.empty(); }
+
     bool exclude(const std::string& name, const std::string& pathBelow) const {
         return std::ranges::any_of(patterns_, [&](const Wildcard& pattern) {
             return pattern.matches(name) || pattern.matches(pathBelow);
@@ -62,9 +65,13 @@ class Exclusions {
     std::vector<Wildcard> patterns_;
 };
 
-// The path of a folder's entry below the PATH given, with "/" on every system.
-std::string below(const std::string& folderBelow, const std::string& name) {
-    return folderBelow.empty() ? name : folderBelow + "/" + name;
+// The path of an entry of a folder below the PATH given (a folder's path starts with it),
+// with "/" on every system.
+std::string pathBelow(const std::string& top, const Folder& folder, const std::string& name) {
+    std::string inner = folderPath(folder).substr(top.size());
+    std::ranges::replace(inner, folderSeparator, '/');
+    const std::size_t start = inner.find_first_not_of('/');
+    return start == std::string::npos ? name : inner.substr(start) + "/" + name;
 }
 
 // "531 files", "1 file"
@@ -170,12 +177,14 @@ class CliRun {
         });
     }
 
-    // A folder PATH that gives no file, not even one that failed, is an error of its own:
+    // A folder PATH that gives no file and no failure is an error of its own:
     // a mistyped mask or an emptied folder would otherwise pass for a run that went well.
     void runFolderPath(const std::string& path, const OpenFolder& folder) {
-        const std::size_t filesBefore = filesSeen();
-        runFolder(folder, "");
-        if (filesSeen() == filesBefore && !options_.allowNoMatch)
+        const std::size_t filesBefore = filesFound_;
+        const std::size_t failuresBefore = failedFiles_;
+        top_ = &path;
+        runFolder(folder);
+        if (filesFound_ == filesBefore && failedFiles_ == failuresBefore && !options_.allowNoMatch)
             onError(EFOpenError(path, cause::noFileMatches(options_.mask)));
     }
 
@@ -202,28 +211,35 @@ class CliRun {
     // renamed or swapped for a link during the run cannot lead it out of its tree.
     // An excluded entry is passed over before it is opened: an excluded folder is never
     // entered, and gives no error when it cannot be.
-    void runFolder(const OpenFolder& folder, const std::string& folderBelow) {
+    void runFolder(const OpenFolder& folder) {
         if (writes())
             cleanUpAfterKilledRuns(*folder);
         const std::vector<std::string> names =
             countingFailure([&] { return listMatchingFilesOnce(*folder, mask_, hidden_); });
         runEach(names.size(), [&](std::size_t i) {
-            if (!exclusions_.exclude(names[i], below(folderBelow, names[i])))
-                runListedFile(pageIn(folder, names[i]));
+            if (excluded(*folder, names[i]))
+                return;
+            ++filesFound_;
+            runListedFile(pageIn(folder, names[i]));
         });
         if (!options_.recursive)
             return;
         const std::vector<std::string> subfolders =
             countingFailure([&] { return listSubfolders(*folder, hidden_); });
         runEach(subfolders.size(), [&](std::size_t i) {
-            const std::string subfolderBelow = below(folderBelow, subfolders[i]);
-            if (exclusions_.exclude(subfolders[i], subfolderBelow))
+            if (excluded(*folder, subfolders[i]))
                 return;
             // A link to a folder is passed over, so that a run down the tree cannot loop.
             if (const OpenFolder subfolder =
                     countingFailure([&] { return openSubfolder(folder, subfolders[i]); }))
-                runFolder(subfolder, subfolderBelow);
+                runFolder(subfolder);
         });
+    }
+
+    // The path below is joined only when a pattern asks for it, and only for the moment:
+    // a run deep down a tree holds no level's whole path.
+    bool excluded(const Folder& folder, const std::string& name) const {
+        return !exclusions_.empty() && exclusions_.exclude(name, pathBelow(*top_, folder, name));
     }
 
     // A file that the mask took in but that is no text (a compressed page, UTF-16) is
@@ -362,6 +378,8 @@ class CliRun {
     std::size_t failedFiles_ = 0;
     std::size_t before_ = 0;
     std::size_t after_ = 0;
+    const std::string* top_ = nullptr; // the folder PATH being run
+    std::size_t filesFound_ = 0;       // in folders; their pages are counted once in place
     bool failed_ = false;
     bool wouldChange_ = false;
     bool outputFailed_ = false;
