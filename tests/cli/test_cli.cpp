@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sstream>
 #include <sys/stat.h>
 
 namespace {
@@ -33,6 +34,10 @@ TEST(Cli, FilterModeAppliesTheChosenSteps) {
         // The bytes of the desktop program.
         {{"--bytes", "--one-pass", "--line-ends=crlf", "-"}, "<p>\r\n\r\nx\r\n</p>\r\n"},
         {{"--no-trim", "--no-empty", "--no-comments", "-"}, page},
+        {{"--keep-blanks", "-"}, " <p> \n x \n</p>\n"},
+        {{"--keep-empty-lines", "-"}, "<p>\n\n\nx\n</p>\n"},
+        {{"--keep-comments", "-"}, "<p>\n<!-- c -->\nx\n</p>\n"},
+        {{"--keep-blanks", "--keep-empty-lines", "--keep-comments", "-"}, page},
     };
     for (const Case& c : cases) {
         const ProcessResult result = runCliTool(c.arguments, page);
@@ -43,26 +48,30 @@ TEST(Cli, FilterModeAppliesTheChosenSteps) {
 }
 
 // A check of standard input is a check: no text comes out, only the name "-" of an input
-// that would change, and the exit status says which.
+// that would change, and the exit status says which; the summary goes to standard error.
 TEST(Cli, CheckingStandardInputWritesOnlyItsName) {
     struct Case {
         std::vector<std::string> arguments;
         std::string input;
         int exitCode;
         std::string out;
+        std::string err;
     };
     const std::string optimized = "<p>\r\nx\r\n</p>\r\n";
+    const std::string wouldChange =
+        "1 of 1 file would change; run brisklet-cli without --check to optimize them\n";
     const Case cases[] = {
-        {{"--check", "-"}, page, 1, "-\n"},
-        {{"--check", "-q", "-"}, page, 1, ""},
-        {{"--check", "-"}, optimized, 0, ""},
-        {{"--check", "--no-comments", "-"}, optimized, 0, ""},
+        {{"--check", "-"}, page, 1, "-\n", wouldChange},
+        {{"--check", "-0", "-"}, page, 1, std::string("-\0", 2), wouldChange},
+        {{"--check", "-q", "-"}, page, 1, "", ""},
+        {{"--check", "-"}, optimized, 0, "", "none of 1 file would change\n"},
+        {{"--check", "--no-comments", "-"}, optimized, 0, "", "none of 1 file would change\n"},
     };
     for (const Case& c : cases) {
         const ProcessResult result = runCliTool(c.arguments, c.input);
         EXPECT_EQ(result.exitCode, c.exitCode) << testing::PrintToString(c.arguments);
         EXPECT_EQ(result.out, c.out) << testing::PrintToString(c.arguments);
-        EXPECT_EQ(result.err, "");
+        EXPECT_EQ(result.err, c.err);
     }
 }
 
@@ -119,6 +128,10 @@ TEST(Cli, UsageErrorsSayWhatInOneLineAndExitWithTwo) {
         // A mask without a pattern would take no file and say that all went well.
         {{"--mask=;;;", "x"}, "invalid value ';;;' for --mask (it holds no pattern)"},
         {{"--mask", "", "x"}, "invalid value '' for --mask (it holds no pattern)"},
+        {{"--report=xml", "x"}, "invalid value 'xml' for --report (text or json)"},
+        {{"--files-from=-", "-"}, "--files-from=- and the PATH - cannot both read standard input"},
+        {{"--report=json", "-"},
+         "--report=json and the PATH - cannot be used together (without --check)"},
     };
     for (const Case& c : cases) {
         const ProcessResult result = runCliTool(c.arguments);
@@ -133,6 +146,9 @@ TEST(Cli, HelpAndVersionLongAndShort) {
         const ProcessResult result = runCliTool({help});
         EXPECT_EQ(result.exitCode, 0);
         EXPECT_EQ(result.out.rfind("Usage: brisklet-cli", 0), 0u);
+        std::istringstream lines(result.out);
+        for (std::string line; std::getline(lines, line);)
+            EXPECT_LE(line.size(), 80u) << line;
     }
     for (const char* version : {"--version", "-V"}) {
         const ProcessResult result = runCliTool({version});
@@ -158,7 +174,10 @@ TEST(Cli, AReportThatCannotBeWrittenFailsTheRun) {
         const ProcessResult result =
             runCliTool(c.arguments, {.input = page, .outputFile = "/dev/full"});
         EXPECT_EQ(result.exitCode, c.exitCode) << testing::PrintToString(c.arguments);
-        EXPECT_NE(result.err.find("No space left on device"), std::string::npos) << result.err;
+        const std::size_t said = result.err.find("No space left on device");
+        EXPECT_NE(said, std::string::npos) << result.err;
+        EXPECT_EQ(result.err.find("No space left on device", said + 1), std::string::npos)
+            << "said twice: " << result.err;
     }
 }
 
@@ -290,7 +309,14 @@ TEST(Cli, ACheckThatCouldNotCheckAPageExitsWithTwo) {
             runCliTool({"--check", folder.file(c.pages[0].first), folder.file(c.pages[1].first)});
         EXPECT_EQ(result.exitCode, 2);
         EXPECT_EQ(result.out, c.listed.empty() ? "" : folder.file(c.listed) + "\n");
-        EXPECT_EQ(result.err, "brisklet-cli: " + failed + ": it holds NUL bytes\n");
+        EXPECT_EQ(result.err, "brisklet-cli: " + failed + ": it holds NUL bytes\n" +
+                                  (c.listed.empty() ? "none of 2 files would change"
+                                                    : "1 of 2 files would change") +
+                                  ", 1 could not be checked" +
+                                  (c.listed.empty() ? ""
+                                                    : "; run brisklet-cli without --check to "
+                                                      "optimize them") +
+                                  "\n");
         for (const auto& [name, bytes] : c.pages)
             EXPECT_EQ(readBytes(folder.file(name)), bytes) << name;
     }
@@ -411,7 +437,8 @@ TEST_F(CliFolder, FilesThatAreNoTextArePassedOver) {
     const std::string gz = folder.write("c.html.gz", std::string("\x1f\x8b\0\0", 4));
     const ProcessResult result = runCliTool({folder.path()});
     EXPECT_EQ(result.exitCode, 0);
-    EXPECT_EQ(result.err, "brisklet-cli: " + gz + ": skipped: not a text file\n");
+    // One wording, named or found: named, the file fails the run.
+    EXPECT_EQ(result.err, "brisklet-cli: " + gz + ": skipped: it holds NUL bytes\n");
     EXPECT_TRUE(result.out.ends_with(
         "3 files: 1 optimized, 1 unchanged, 1 skipped, 0 failed; saved 42.1%\n"))
         << result.out;
@@ -460,7 +487,7 @@ TEST_F(CliFolder, RecursiveTakesSubfoldersButNotHiddenOnes) {
     const std::string inSub = folder.write("sub/a.htm", page);
     const std::string inHidden = folder.write(".git/a.htm", page);
     ::symlink(".", folder.file("sub/loop").c_str());
-    EXPECT_EQ(runCliTool({"-q", folder.path()}).exitCode, 0);
+    EXPECT_EQ(runCliTool({"-q", "--allow-no-match", folder.path()}).exitCode, 0);
     EXPECT_EQ(readBytes(inSub), page);
     EXPECT_EQ(runCliTool({"-q", "-r", folder.path()}).exitCode, 0);
     EXPECT_EQ(readBytes(inSub), optimizedPage);
