@@ -9,7 +9,6 @@
 #include "optimizer/optimize.h"
 #include "pass/batch_run.h"
 #include "platform/folder.h"
-#include "platform/folder_path.h"
 #include "platform/page_save.h"
 #include "platform/save_batch.h"
 #include "platform/standard_streams.h"
@@ -64,15 +63,6 @@ class Exclusions {
   private:
     std::vector<Wildcard> patterns_;
 };
-
-// The path of an entry of a folder below the PATH given (a folder's path starts with it),
-// with "/" on every system.
-std::string pathBelow(const std::string& top, const Folder& folder, const std::string& name) {
-    std::string inner = folderPath(folder).substr(top.size());
-    std::ranges::replace(inner, folderSeparator, '/');
-    const std::size_t start = inner.find_first_not_of('/');
-    return start == std::string::npos ? name : inner.substr(start) + "/" + name;
-}
 
 // "531 files", "1 file"
 std::string filesText(std::size_t files) {
@@ -182,7 +172,6 @@ class CliRun {
     void runFolderPath(const std::string& path, const OpenFolder& folder) {
         const std::size_t filesBefore = filesFound_;
         const std::size_t failuresBefore = failedFiles_;
-        top_ = &path;
         runFolder(folder);
         if (filesFound_ == filesBefore && failedFiles_ == failuresBefore && !options_.allowNoMatch)
             onError(EFOpenError(path, cause::noFileMatches(options_.mask)));
@@ -217,7 +206,7 @@ class CliRun {
         const std::vector<std::string> names =
             countingFailure([&] { return listMatchingFilesOnce(*folder, mask_, hidden_); });
         runEach(names.size(), [&](std::size_t i) {
-            if (excluded(*folder, names[i]))
+            if (excluded(names[i]))
                 return;
             ++filesFound_;
             runListedFile(pageIn(folder, names[i]));
@@ -227,19 +216,35 @@ class CliRun {
         const std::vector<std::string> subfolders =
             countingFailure([&] { return listSubfolders(*folder, hidden_); });
         runEach(subfolders.size(), [&](std::size_t i) {
-            if (excluded(*folder, subfolders[i]))
+            if (excluded(subfolders[i]))
                 return;
             // A link to a folder is passed over, so that a run down the tree cannot loop.
             if (const OpenFolder subfolder =
                     countingFailure([&] { return openSubfolder(folder, subfolders[i]); }))
-                runFolder(subfolder);
+                runSubfolder(subfolder, subfolders[i]);
         });
     }
 
-    // The path below is joined only when a pattern asks for it, and only for the moment:
-    // a run deep down a tree holds no level's whole path.
-    bool excluded(const Folder& folder, const std::string& name) const {
-        return !exclusions_.empty() && exclusions_.exclude(name, pathBelow(*top_, folder, name));
+    void runSubfolder(const OpenFolder& subfolder, const std::string& name) {
+        levels_.push_back(&name);
+        try {
+            runFolder(subfolder);
+        } catch (...) {
+            levels_.pop_back();
+            throw;
+        }
+        levels_.pop_back();
+    }
+
+    // The path below PATH is joined from the levels' names only when there are patterns,
+    // and only while it is matched, so that a deep run holds each level's name once.
+    bool excluded(const std::string& name) const {
+        if (exclusions_.empty())
+            return false;
+        std::string pathBelow;
+        for (const std::string* level : levels_)
+            pathBelow += *level + "/";
+        return exclusions_.exclude(name, pathBelow + name);
     }
 
     // A file that the mask took in but that is no text (a compressed page, UTF-16) is
@@ -378,8 +383,9 @@ class CliRun {
     std::size_t failedFiles_ = 0;
     std::size_t before_ = 0;
     std::size_t after_ = 0;
-    const std::string* top_ = nullptr; // the folder PATH being run
-    std::size_t filesFound_ = 0;       // in folders; their pages are counted once in place
+    // The names of the subfolders the run is in, below the PATH given.
+    std::vector<const std::string*> levels_;
+    std::size_t filesFound_ = 0; // in folders; their pages are counted once in place
     bool failed_ = false;
     bool wouldChange_ = false;
     bool outputFailed_ = false;
