@@ -31,7 +31,7 @@ struct FolderEntries {
 // that lead nowhere and the rare names that UTF-8 cannot hold (a lone surrogate), which
 // could not be opened again by their UTF-8 name.
 // Throws std::system_error with the Win32 code when the folder cannot be read.
-FolderEntries readFolderEntries(const std::wstring& folder, Hidden hidden);
+FolderEntries readFolderEntries(const std::wstring& folder, Hidden hidden = Hidden::LeftOut);
 
 // The names in the folder (its long form, ending in "\") that the system's wildcard pattern
 // matches, hidden ones included, in UTF-8; none when the folder cannot be read. For the
