@@ -3,7 +3,7 @@ BUILD ?= build
 # Extra cache settings for the build's first configuration (the preset "default").
 CMAKE_FLAGS ?=
 
-.PHONY: all configure test test-full test-browser bench run format clean fuzz test-asan package
+.PHONY: all configure configure-programs test test-full test-browser bench run format clean fuzz test-asan package
 
 all: configure
 	cmake --build $(BUILD)
@@ -12,15 +12,21 @@ include windows.mk
 
 # deps-SET installs the packages of one set of scripts/install-deps. A target names its
 # set before anything that builds, so that all it needs comes in one go.
-DEPS_SETS = run test package bench fuzz windows browser format
+DEPS_SETS = run build test package bench fuzz windows browser format
 .PHONY: $(addprefix deps-,$(DEPS_SETS))
 $(addprefix deps-,$(DEPS_SETS)):
 	@scripts/install-deps $(@:deps-%=%)
 # Two installs at once would wait for each other's lock; Ninja builds in parallel anyway.
 .NOTPARALLEL:
 
-configure: deps-run
+configure: deps-build
 	@test -f $(BUILD)/build.ninja || cmake --preset default -B $(BUILD) $(CMAKE_FLAGS)
+	@grep -q '^BUILD_TESTING:BOOL=ON' $(BUILD)/CMakeCache.txt || cmake -B $(BUILD) -DBUILD_TESTING=ON
+
+# The programs alone, for make run: without the tests, GoogleTest and gumbo are not needed.
+configure-programs: deps-run
+	@test -f $(BUILD)/build.ninja || \
+	  cmake --preset default -B $(BUILD) -DBUILD_TESTING=OFF $(CMAKE_FLAGS)
 
 # Every test has a TIMEOUT of its own (tests/CMakeLists.txt and below). The sweeps of pages
 # under every set of options take a share of them, which moves on each day or with
@@ -40,7 +46,8 @@ bench: deps-bench configure
 	cmake --build $(BUILD)
 	scripts/bench $(BUILD)
 
-run: all
+run: configure-programs
+	cmake --build $(BUILD) --target brisklet brisklet-cli
 	./$(BUILD)/brisklet
 
 # A Debian package in $(BUILD): brisklet_VERSION_ARCH.deb

@@ -14,11 +14,12 @@
 #                       under every set of options (BRISKLET_FULL_SWEEP=1)
 WINDOWS_BUILD ?= build-windows
 
-# The tool's cases that cannot hold on Windows: the system's own words for a missing file,
-# a name with characters that Windows does not allow in names, the rights of a folder
-# (read without search), and the memory of a run down a tree whose folders Windows holds
-# by their whole long paths.
-WINDOWS_CLI_CASES = -CliFolder.GoesOnAfterAFailedFileAndExitsWithOne:CliFolder.NamesWithDashesBlanksAndQuotes:CliFolder.FoldersThatCannotBeListedOrSearchedAreCountedAsFailed:CliFolder.ARunDownADeepTreeHoldsEachLevelsNameOnce
+# The tool's cases that cannot hold on Windows: the system's own words for a missing file
+# (also in the JSON report), names with characters that Windows does not allow in names
+# (a line break, a backslash, bytes that are not UTF-8: the -0 list read back and the JSON
+# report), the rights of a folder (read without search; unreadable, excluded), and the
+# memory of a run down a tree whose folders Windows holds by their whole long paths.
+WINDOWS_CLI_CASES = -CliFolder.GoesOnAfterAFailedFileAndExitsWithOne:CliFolder.NamesWithDashesBlanksAndQuotes:CliFolder.FoldersThatCannotBeListedOrSearchedAreCountedAsFailed:CliFolder.ARunDownADeepTreeHoldsEachLevelsNameOnce:CliFolder.ACheckListReadBackRunsOnItsFiles:CliFolder.AnExcludedUnreadableFolderGivesNoError:CliFolder.TheJsonReportIsOneObjectALine
 
 .PHONY: windows test-windows test-full run-windows
 

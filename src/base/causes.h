@@ -12,6 +12,12 @@ namespace cause {
 inline constexpr const char* notARegularFile = "it is not a regular file";
 inline constexpr const char* beingWritten = "another program is writing it";
 inline constexpr const char* holdsNulBytes = "it holds NUL bytes";
+
+// A PATH of the command line that gave no file to run on.
+inline constexpr const char* namesNoPath = "it names no path";
+inline std::string noFileMatches(const std::string& mask) {
+    return "no file matches \"" + mask + "\"";
+}
 // A folder with the read right but not the search right: its names can be listed, and
 // nothing in it can be opened.
 inline constexpr const char* folderNotSearchable = "its folder can be listed but not searched";

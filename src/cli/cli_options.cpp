@@ -10,14 +10,28 @@ namespace {
 
 // The options that turn a clean-up on or off come from the clean-ups' table; getopt_long
 // gives back cleanUpOption + the row.
-enum LongOnly { lineEnds = 256, onePass, bytes, mask, check, cleanUpOption };
+enum LongOnly {
+    lineEnds = 256,
+    onePass,
+    bytes,
+    mask,
+    check,
+    filesFrom,
+    exclude,
+    hidden,
+    allowNoMatch,
+    report,
+    cleanUpOption
+};
 
 std::string cleanUpLines() {
     std::string lines;
     for (const CleanUp& cleanUp : cleanUps()) {
         std::string option = std::string("      --") + cleanUp.option;
-        option.resize(std::max<std::size_t>(option.size() + 1, 22), ' ');
+        option.resize(std::max<std::size_t>(option.size() + 2, 22), ' ');
         lines += option + cleanUp.help + "\n";
+        if (cleanUp.oldOption != nullptr)
+            lines += std::string(22, ' ') + "(also --" + cleanUp.oldOption + ")\n";
     }
     return lines;
 }
@@ -29,6 +43,12 @@ std::vector<option> longOptions() {
         {"bytes", no_argument, nullptr, bytes},
         {"mask", required_argument, nullptr, mask},
         {"check", no_argument, nullptr, check},
+        {"files-from", required_argument, nullptr, filesFrom},
+        {"exclude", required_argument, nullptr, exclude},
+        {"hidden", no_argument, nullptr, hidden},
+        {"allow-no-match", no_argument, nullptr, allowNoMatch},
+        {"report", required_argument, nullptr, report},
+        {"null", no_argument, nullptr, '0'},
         {"recursive", no_argument, nullptr, 'r'},
         {"dry-run", no_argument, nullptr, 'n'},
         {"quiet", no_argument, nullptr, 'q'},
@@ -36,14 +56,17 @@ std::vector<option> longOptions() {
         {"version", no_argument, nullptr, 'V'},
     };
     const std::span<const CleanUp> table = cleanUps();
-    for (std::size_t row = 0; row < table.size(); ++row)
-        options.push_back(
-            {table[row].option, no_argument, nullptr, cleanUpOption + static_cast<int>(row)});
+    for (std::size_t row = 0; row < table.size(); ++row) {
+        const int code = cleanUpOption + static_cast<int>(row);
+        options.push_back({table[row].option, no_argument, nullptr, code});
+        if (table[row].oldOption != nullptr)
+            options.push_back({table[row].oldOption, no_argument, nullptr, code});
+    }
     options.push_back({nullptr, 0, nullptr, 0});
     return options;
 }
 
-constexpr const char* shortOptions = "rnqhV";
+constexpr const char* shortOptions = "rnqhV0";
 
 LineEnds lineEndsNamed(const std::string& name) {
     if (name == "keep")
@@ -53,6 +76,12 @@ LineEnds lineEndsNamed(const std::string& name) {
     if (name == "lf")
         return LineEnds::Lf;
     throw UsageError("invalid value '" + name + "' for --line-ends (keep, crlf or lf)");
+}
+
+bool isJsonReport(const std::string& name) {
+    if (name == "json" || name == "text")
+        return name == "json";
+    throw UsageError("invalid value '" + name + "' for --report (text or json)");
 }
 
 void take(CliOptions& options, int option) {
@@ -72,6 +101,24 @@ void take(CliOptions& options, int option) {
         break;
     case check:
         options.check = true;
+        break;
+    case filesFrom:
+        options.filesFrom = optarg;
+        break;
+    case exclude:
+        options.excludes.emplace_back(optarg);
+        break;
+    case hidden:
+        options.hidden = true;
+        break;
+    case allowNoMatch:
+        options.allowNoMatch = true;
+        break;
+    case report:
+        options.json = isJsonReport(optarg);
+        break;
+    case '0':
+        options.nulEnds = true;
         break;
     case 'r':
         options.recursive = true;
@@ -126,22 +173,35 @@ std::string cliUsage() {
            "                      none (--bytes --one-pass --line-ends=crlf: the bytes the\n"
            "                      desktop program writes)\n"
            "Files:\n"
-           "      --mask=MASK     file-name mask for folders, pieces split at \";\" (default \"" +
+           "      --mask=MASK     file-name mask for folders, pieces split at \";\" (default\n"
+           "                      \"" +
            std::string(defaultMask) +
-           "\");\n"
-           "                      a file that several pieces match is taken once\n"
+           "\"); a file that several pieces match is taken once\n"
            "  -r, --recursive     take the subfolders of folders too\n"
+           "      --exclude=PATTERN  pass over the files and folders of folders whose name,\n"
+           "                      or path below PATH with \"/\", matches PATTERN (wildcards\n"
+           "                      as in the mask; \"*\" also matches \"/\"); may be repeated\n"
+           "      --hidden        take hidden files and folders (\".\" first) of folders too\n"
+           "      --files-from=FILE  run on the paths in FILE (\"-\": standard input), one a\n"
+           "                      line, or each ended by NUL with -0\n"
+           "      --allow-no-match  a PATH that gives no file is no error\n"
+           "Output:\n"
            "  -n, --dry-run       say what each file would become, write nothing\n"
-           "      --check         write nothing; list the files that would change (exit status 1\n"
-           "                      if any would)\n"
+           "      --check         write nothing; list the files that would change (exit\n"
+           "                      status 1 if any would)\n"
+           "  -0, --null          end each file's line with NUL, not a line break\n"
+           "      --report=json   one JSON object a line on standard output for each file,\n"
+           "                      then one for the run, instead of the lines\n"
            "  -q, --quiet         print nothing but errors\n"
            "  -h, --help          show this help\n"
            "  -V, --version       show the version\n"
            "  --                  every later argument is a PATH\n"
            "\n"
-           "Exit status: 0 all went well, 1 a file or folder failed (with --check: a file would\n"
-           "change), 2 wrong usage, such as a mask without a pattern (with --check: also a file\n"
-           "that could not be checked).\n";
+           "Names are escaped where they go to a terminal; to a pipe or a file, they are\n"
+           "written as they are.\n"
+           "Exit status: 0 all went well, 1 a file or folder failed or a PATH gave no file\n"
+           "(with --check: a file would change), 2 wrong usage, such as a mask without a\n"
+           "pattern (with --check: also a file that could not be checked).\n";
 }
 
 CliOptions parseCliOptions(const std::vector<std::string>& arguments) {
@@ -162,8 +222,14 @@ CliOptions parseCliOptions(const std::vector<std::string>& arguments) {
         take(options, next);
     for (int i = optind; i < argc; ++i)
         options.paths.emplace_back(argv[static_cast<std::size_t>(i)]);
-    if (options.paths.empty() && !options.help && !options.version)
+    if (options.paths.empty() && options.filesFrom.empty() && !options.help && !options.version)
         throw UsageError("no PATH given");
+    const bool readsStandardInput = std::ranges::count(options.paths, "-") > 0;
+    if (readsStandardInput && options.filesFrom == "-")
+        throw UsageError("--files-from=- and the PATH - cannot both read standard input");
+    // The page that "-" gives goes to standard output, which the report's lines hold.
+    if (readsStandardInput && options.json && !options.check)
+        throw UsageError("--report=json and the PATH - cannot be used together (without --check)");
     if (options.check && options.dryRun)
         throw UsageError("--check and --dry-run cannot be used together");
     // A mask of empty pieces alone would take no file of any folder, and the run would say
@@ -171,4 +237,22 @@ CliOptions parseCliOptions(const std::vector<std::string>& arguments) {
     if (Mask(options.mask).empty())
         throw UsageError("invalid value '" + options.mask + "' for --mask (it holds no pattern)");
     return options;
+}
+
+std::vector<std::string> listedPaths(const std::string& list, bool nulEnds) {
+    const char end = nulEnds ? '\0' : '\n';
+    std::vector<std::string> paths;
+    std::size_t start = 0;
+    while (start < list.size()) {
+        std::size_t stop = list.find(end, start);
+        if (stop == std::string::npos)
+            stop = list.size();
+        std::string path = list.substr(start, stop - start);
+        if (path == "-")
+            path = "./-";
+        if (!path.empty())
+            paths.push_back(std::move(path));
+        start = stop + 1;
+    }
+    return paths;
 }

@@ -20,10 +20,20 @@ struct CliOptions {
     bool dryRun = false;
     bool check = false; // write nothing, list the pages that would change
     bool quiet = false;
+    bool nulEnds = false;      // -0: names end with NUL, in the lists written and read
+    bool json = false;         // --report=json: one JSON object a line on standard output
+    bool hidden = false;       // take hidden files and folders of folders too
+    bool allowNoMatch = false; // a PATH that gives no file is no error
+    std::string filesFrom;     // a file of paths to run on, "-" standard input; empty: none
+    std::vector<std::string> excludes;
     bool help = false;
     bool version = false;
     std::vector<std::string> paths;
 };
+
+// The paths of a --files-from list: one a line, or each ended by NUL; empty entries are
+// no paths. A listed "-" is the file of that name, not standard input.
+std::vector<std::string> listedPaths(const std::string& list, bool nulEnds);
 
 // A command line that cannot be run; what() says why in one line, or is empty when
 // getopt_long has said it already.

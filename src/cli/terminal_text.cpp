@@ -1,22 +1,11 @@
 #include "cli/terminal_text.h"
 
+#include "cli/utf8_sequence.h"
 #include "platform/folder_path.h"
 
 #include <cstdio>
 
 namespace {
-
-// The code point of one valid UTF-8 sequence.
-char32_t codePoint(std::string_view sequence) {
-    const auto lead = static_cast<unsigned char>(sequence[0]);
-    char32_t code = sequence.size() == 1   ? lead
-                    : sequence.size() == 2 ? lead & 0x1fu
-                    : sequence.size() == 3 ? lead & 0x0fu
-                                           : lead & 0x07u;
-    for (const char byte : sequence.substr(1))
-        code = (code << 6) | (static_cast<unsigned char>(byte) & 0x3fu);
-    return code;
-}
 
 // The marks, embeddings, overrides and isolates of the bidirectional algorithm: printed as
 // they are, they would reorder the rest of the line, so that a name could show as another
@@ -26,27 +15,15 @@ bool isBidiControl(char32_t c) {
            (c >= 0x2066 && c <= 0x2069);
 }
 
-// The length of the UTF-8 sequence of a printable character at the start of text, or 0.
+// The length of the UTF-8 sequence of a printable character at the start of text, or 0:
+// control bytes, C1 controls (U+0080 to U+009F) and the bidirectional controls are not.
 std::size_t printableSequenceLength(std::string_view text) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(0);
-    if (lead >= 0x20 && lead < 0x7f)
-        return 1;
-    const std::size_t length = lead >= 0xc2 && lead <= 0xdf   ? 2
-                               : lead >= 0xe0 && lead <= 0xef ? 3
-                               : lead >= 0xf0 && lead <= 0xf4 ? 4
-                                                              : 0;
-    if (length == 0 || text.size() < length)
+    const std::size_t length = validSequenceLength(text);
+    if (length == 0)
         return 0;
-    for (std::size_t i = 1; i < length; ++i)
-        if ((byte(i) & 0xc0) != 0x80)
-            return 0;
-    // C1 controls (U+0080 to U+009F), overlong forms and values past U+10FFFF.
-    if ((lead == 0xc2 && byte(1) < 0xa0) || (lead == 0xe0 && byte(1) < 0xa0) ||
-        (lead == 0xed && byte(1) > 0x9f) || (lead == 0xf0 && byte(1) < 0x90) ||
-        (lead == 0xf4 && byte(1) > 0x8f))
-        return 0;
-    return isBidiControl(codePoint(text.substr(0, length))) ? 0 : length;
+    const char32_t code = codePoint(text.substr(0, length));
+    const bool control = code < 0x20 || (code >= 0x7f && code < 0xa0);
+    return control || isBidiControl(code) ? 0 : length;
 }
 
 std::string escapedByte(unsigned char byte) {

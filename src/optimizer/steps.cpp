@@ -50,13 +50,13 @@ void lineBreakStep(WorkList& list, const OptimizeOptions& options) {
 
 std::span<const CleanUp> cleanUps() {
     static constexpr CleanUp table[] = {
-        {"trim", &OptimizeOptions::trim, trimStep, "no-trim", false,
+        {"trim", &OptimizeOptions::trim, trimStep, "keep-blanks", "no-trim", false,
          "keep leading and trailing blanks of lines"},
-        {"empty lines", &OptimizeOptions::emptyLines, emptyLineStep, "no-empty", false,
-         "keep empty lines"},
-        {"comments", &OptimizeOptions::comments, commentStep, "no-comments", false,
+        {"empty lines", &OptimizeOptions::emptyLines, emptyLineStep, "keep-empty-lines", "no-empty",
+         false, "keep empty lines"},
+        {"comments", &OptimizeOptions::comments, commentStep, "keep-comments", "no-comments", false,
          "keep <!-- comments -->"},
-        {"line breaks", &OptimizeOptions::lineBreaks, lineBreakStep, "join-lines", true,
+        {"line breaks", &OptimizeOptions::lineBreaks, lineBreakStep, "join-lines", nullptr, true,
          "remove all line breaks (the page becomes one line)"},
     };
     return table;

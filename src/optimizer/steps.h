@@ -23,9 +23,10 @@ struct CleanUp {
     const char* name;
     bool OptimizeOptions::*flag;
     void (*run)(WorkList& list, const OptimizeOptions& options);
-    const char* option; // the command line's long option
-    bool optionTurnsOn; // whether the option runs the clean-up (otherwise it stops it)
-    const char* help;   // the option's line in the usage
+    const char* option;    // the command line's long option
+    const char* oldOption; // its earlier name, still taken, or null
+    bool optionTurnsOn;    // whether the option runs the clean-up (otherwise it stops it)
+    const char* help;      // the option's line in the usage
 };
 
 std::span<const CleanUp> cleanUps();

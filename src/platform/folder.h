@@ -28,6 +28,10 @@ std::string folderPath(const Folder& folder);
 // (a link, a file, gone since the folder was listed). Throws EInOutError.
 OpenFolder openSubfolder(const OpenFolder& folder, const std::string& name);
 
+// Whether a listing takes the hidden entries (a name that starts with "."; on Windows also
+// the hidden attribute): the windows never do, the command line when asked.
+enum class Hidden { LeftOut, Taken };
+
 // The names of the folder's files that match the mask, sorted without regard to case.
 // Hidden files and anything that is not a regular file are left out; a file that several
 // pieces of the mask match is listed once for each of them, as the windows list it.
@@ -37,11 +41,12 @@ std::vector<std::string> listMatchingFiles(const Folder& folder, std::string_vie
 // The same with each file once, whichever pieces of the mask match it: the command line's
 // listing. A folder that may be read but not searched is listed all the same; its files
 // then cannot be opened, and each says why.
-std::vector<std::string> listMatchingFilesOnce(const Folder& folder, const Mask& mask);
+std::vector<std::string> listMatchingFilesOnce(const Folder& folder, const Mask& mask,
+                                               Hidden hidden = Hidden::LeftOut);
 
-// The names of the folder's subfolders, hidden ones left out, sorted without regard to case.
+// The names of the folder's subfolders, sorted without regard to case.
 // Throws EInOutError when the folder cannot be read.
-std::vector<std::string> listSubfolders(const Folder& folder);
+std::vector<std::string> listSubfolders(const Folder& folder, Hidden hidden = Hidden::LeftOut);
 
 // Where a page is: a name in a folder held open, and its path for messages.
 struct PageLocation {

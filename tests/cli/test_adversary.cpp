@@ -528,7 +528,10 @@ TEST_F(KilledInPlaceWrite, CheckAndDryRunLeaveAHalfWrittenPageAsItIs) {
         EXPECT_EQ(result.exitCode, c.exitCode);
         EXPECT_TRUE(result.err.starts_with("brisklet-cli: " + page_ + ": ")) << result.err;
         EXPECT_NE(result.err.find("half-written"), std::string::npos) << result.err;
-        EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+        // One error; a check sums up after it.
+        const bool check = std::string(c.option) == "--check";
+        EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), check ? 2 : 1)
+            << result.err;
         EXPECT_TRUE(readBytes(page_) == bytes) << "the half-written page was written";
         EXPECT_EQ(everything(), before);
     }

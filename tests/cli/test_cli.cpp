@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sstream>
 #include <sys/stat.h>
 
 namespace {
@@ -33,6 +34,10 @@ TEST(Cli, FilterModeAppliesTheChosenSteps) {
         // The bytes of the desktop program.
         {{"--bytes", "--one-pass", "--line-ends=crlf", "-"}, "<p>\r\n\r\nx\r\n</p>\r\n"},
         {{"--no-trim", "--no-empty", "--no-comments", "-"}, page},
+        {{"--keep-blanks", "-"}, " <p> \n x \n</p>\n"},
+        {{"--keep-empty-lines", "-"}, "<p>\n\n\nx\n</p>\n"},
+        {{"--keep-comments", "-"}, "<p>\n<!-- c -->\nx\n</p>\n"},
+        {{"--keep-blanks", "--keep-empty-lines", "--keep-comments", "-"}, page},
     };
     for (const Case& c : cases) {
         const ProcessResult result = runCliTool(c.arguments, page);
@@ -43,30 +48,38 @@ TEST(Cli, FilterModeAppliesTheChosenSteps) {
 }
 
 // A check of standard input is a check: no text comes out, only the name "-" of an input
-// that would change, and the exit status says which.
+// that would change, and the exit status says which; the summary goes to standard error.
 TEST(Cli, CheckingStandardInputWritesOnlyItsName) {
     struct Case {
         std::vector<std::string> arguments;
         std::string input;
         int exitCode;
         std::string out;
+        std::string err;
     };
     const std::string optimized = "<p>\r\nx\r\n</p>\r\n";
+    const std::string wouldChange =
+        "1 of 1 file would change; run brisklet-cli without --check to optimize them\n";
     const Case cases[] = {
-        {{"--check", "-"}, page, 1, "-\n"},
-        {{"--check", "-q", "-"}, page, 1, ""},
-        {{"--check", "-"}, optimized, 0, ""},
-        {{"--check", "--no-comments", "-"}, optimized, 0, ""},
+        {{"--check", "-"}, page, 1, "-\n", wouldChange},
+        {{"--check", "-0", "-"}, page, 1, std::string("-\0", 2), wouldChange},
+        {{"--check", "-q", "-"}, page, 1, "", ""},
+        {{"--check", "-"}, optimized, 0, "", "none of 1 file would change\n"},
+        {{"--check", "--no-comments", "-"}, optimized, 0, "", "none of 1 file would change\n"},
         // A page minified to one line without a final break is left as it is.
-        {{"--check", "-"}, "<p>x</p>", 0, ""},
-        {{"--check", "--line-ends=lf", "--join-lines", "-"}, "<p>x</p>", 0, ""},
-        {{"--check", "--line-ends=lf", "-"}, "<pre>\r\n</pre>", 1, "-\n"},
+        {{"--check", "-"}, "<p>x</p>", 0, "", "none of 1 file would change\n"},
+        {{"--check", "--line-ends=lf", "--join-lines", "-"},
+         "<p>x</p>",
+         0,
+         "",
+         "none of 1 file would change\n"},
+        {{"--check", "--line-ends=lf", "-"}, "<pre>\r\n</pre>", 1, "-\n", wouldChange},
     };
     for (const Case& c : cases) {
         const ProcessResult result = runCliTool(c.arguments, c.input);
         EXPECT_EQ(result.exitCode, c.exitCode) << testing::PrintToString(c.arguments);
         EXPECT_EQ(result.out, c.out) << testing::PrintToString(c.arguments);
-        EXPECT_EQ(result.err, "");
+        EXPECT_EQ(result.err, c.err);
     }
 }
 
@@ -123,6 +136,10 @@ TEST(Cli, UsageErrorsSayWhatInOneLineAndExitWithTwo) {
         // A mask without a pattern would take no file and say that all went well.
         {{"--mask=;;;", "x"}, "invalid value ';;;' for --mask (it holds no pattern)"},
         {{"--mask", "", "x"}, "invalid value '' for --mask (it holds no pattern)"},
+        {{"--report=xml", "x"}, "invalid value 'xml' for --report (text or json)"},
+        {{"--files-from=-", "-"}, "--files-from=- and the PATH - cannot both read standard input"},
+        {{"--report=json", "-"},
+         "--report=json and the PATH - cannot be used together (without --check)"},
     };
     for (const Case& c : cases) {
         const ProcessResult result = runCliTool(c.arguments);
@@ -137,6 +154,9 @@ TEST(Cli, HelpAndVersionLongAndShort) {
         const ProcessResult result = runCliTool({help});
         EXPECT_EQ(result.exitCode, 0);
         EXPECT_EQ(result.out.rfind("Usage: brisklet-cli", 0), 0u);
+        std::istringstream lines(result.out);
+        for (std::string line; std::getline(lines, line);)
+            EXPECT_LE(line.size(), 80u) << line;
     }
     for (const char* version : {"--version", "-V"}) {
         const ProcessResult result = runCliTool({version});
@@ -162,7 +182,10 @@ TEST(Cli, AReportThatCannotBeWrittenFailsTheRun) {
         const ProcessResult result =
             runCliTool(c.arguments, {.input = page, .outputFile = "/dev/full"});
         EXPECT_EQ(result.exitCode, c.exitCode) << testing::PrintToString(c.arguments);
-        EXPECT_NE(result.err.find("No space left on device"), std::string::npos) << result.err;
+        const std::size_t said = result.err.find("No space left on device");
+        EXPECT_NE(said, std::string::npos) << result.err;
+        EXPECT_EQ(result.err.find("No space left on device", said + 1), std::string::npos)
+            << "said twice: " << result.err;
     }
 }
 
@@ -258,6 +281,8 @@ TEST_F(CliFolder, ACheckListsThePagesThatWouldChange) {
     const ProcessResult first = runCliTool({"--check", folder.path()});
     EXPECT_EQ(first.exitCode, 1);
     EXPECT_EQ(first.out, todo + "\n");
+    EXPECT_EQ(first.err,
+              "1 of 2 files would change; run brisklet-cli without --check to optimize them\n");
     EXPECT_EQ(readBytes(todo), page);
     EXPECT_EQ(runCliTool({"-q", "--check", folder.path()}).out, "");
     EXPECT_EQ(runCliTool({"--check", done}).exitCode, 0);
@@ -295,7 +320,14 @@ TEST(Cli, ACheckThatCouldNotCheckAPageExitsWithTwo) {
             runCliTool({"--check", folder.file(c.pages[0].first), folder.file(c.pages[1].first)});
         EXPECT_EQ(result.exitCode, 2);
         EXPECT_EQ(result.out, c.listed.empty() ? "" : folder.file(c.listed) + "\n");
-        EXPECT_EQ(result.err, "brisklet-cli: " + failed + ": it holds NUL bytes\n");
+        EXPECT_EQ(result.err, "brisklet-cli: " + failed + ": it holds NUL bytes\n" +
+                                  (c.listed.empty() ? "none of 2 files would change"
+                                                    : "1 of 2 files would change") +
+                                  ", 1 could not be checked" +
+                                  (c.listed.empty() ? ""
+                                                    : "; run brisklet-cli without --check to "
+                                                      "optimize them") +
+                                  "\n");
         for (const auto& [name, bytes] : c.pages)
             EXPECT_EQ(readBytes(folder.file(name)), bytes) << name;
     }
@@ -444,7 +476,8 @@ TEST_F(CliFolder, FilesThatAreNoTextArePassedOver) {
     const std::string gz = folder.write("c.html.gz", std::string("\x1f\x8b\0\0", 4));
     const ProcessResult result = runCliTool({folder.path()});
     EXPECT_EQ(result.exitCode, 0);
-    EXPECT_EQ(result.err, "brisklet-cli: " + gz + ": skipped: not a text file\n");
+    // One wording, named or found: named, the file fails the run.
+    EXPECT_EQ(result.err, "brisklet-cli: " + gz + ": skipped: it holds NUL bytes\n");
     EXPECT_TRUE(result.out.ends_with(
         "3 files: 1 optimized, 1 unchanged, 1 skipped, 0 failed; saved 42.1%\n"))
         << result.out;
@@ -493,7 +526,7 @@ TEST_F(CliFolder, RecursiveTakesSubfoldersButNotHiddenOnes) {
     const std::string inSub = folder.write("sub/a.htm", page);
     const std::string inHidden = folder.write(".git/a.htm", page);
     ::symlink(".", folder.file("sub/loop").c_str());
-    EXPECT_EQ(runCliTool({"-q", folder.path()}).exitCode, 0);
+    EXPECT_EQ(runCliTool({"-q", "--allow-no-match", folder.path()}).exitCode, 0);
     EXPECT_EQ(readBytes(inSub), page);
     EXPECT_EQ(runCliTool({"-q", "-r", folder.path()}).exitCode, 0);
     EXPECT_EQ(readBytes(inSub), optimizedPage);
@@ -584,6 +617,187 @@ TEST_F(CliFolder, ARunDownADeepTreeHoldsEachLevelsNameOnce) {
     EXPECT_TRUE(down.out.ends_with(summary)) << down.out.substr(0, 200);
     EXPECT_LT(down.peakMemoryKib, side.peakMemoryKib + 16 * 1024)
         << "side by side " << side.peakMemoryKib << " KiB";
+}
+
+// A check's list, NUL-ended, read back by --files-from runs on exactly the files it names,
+// whatever bytes their names hold.
+TEST_F(CliFolder, ACheckListReadBackRunsOnItsFiles) {
+    folder.write("done.htm", optimizedPage);
+    std::string list;
+    for (const char* name : {"back\\slash.htm", "bad\xff.htm", "new\nline.htm", "plain.htm"})
+        list += folder.write(name, page) + '\0';
+    const ProcessResult check = runCliTool({"--check", "-0", folder.path()});
+    EXPECT_EQ(check.exitCode, 1);
+    EXPECT_EQ(check.out, list);
+    const ProcessResult run = runCliTool({"--files-from=-", "-0"}, check.out);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(run.out.ends_with("4 files: 4 optimized, 0 unchanged, 0 skipped, 0 failed; "
+                                  "saved 59.3%\n"))
+        << run.out;
+    EXPECT_EQ(runCliTool({"--check", folder.path()}).exitCode, 0);
+
+    // One a line, from a file: a folder and a file.
+    ::mkdir(folder.file("sub").c_str(), 0755);
+    const std::string a = folder.write("sub/a.htm", page);
+    const std::string b = folder.write("sub/b.htm", page);
+    const TempFolder lists;
+    const std::string lines = lists.write("list", folder.file("sub") + "\n\n" + a + "\n");
+    const ProcessResult named = runCliTool({"--check", "--files-from", lines});
+    EXPECT_EQ(named.out, a + "\n" + b + "\n" + a + "\n");
+    EXPECT_EQ(named.exitCode, 1);
+}
+
+// A PATH that gives no file (a folder where nothing matches, a list that names no path) is
+// an error of that PATH, unless allowed.
+TEST_F(CliFolder, APathThatGivesNoFileIsAnError) {
+    const std::string empty = folder.file("empty");
+    ::mkdir(empty.c_str(), 0755);
+    folder.write("empty/.hidden.htm", page);
+    folder.write("empty/a.txt", page);
+    const std::string none = folder.write("none", "");
+    const std::string blank = folder.write("blank", "\n\n");
+    const std::string noMatch = "brisklet-cli: " + empty + ": no file matches \"*.htm*\"\n";
+    const std::string noPath = ": it names no path\n";
+    struct Case {
+        std::vector<std::string> arguments;
+        int exitCode;
+        std::string err;
+    };
+    const Case cases[] = {
+        {{empty}, 1, noMatch},
+        {{"-r", empty}, 1, noMatch},
+        {{"--check", empty}, 2, noMatch},
+        {{"--allow-no-match", empty}, 0, ""},
+        {{"--check", "--allow-no-match", empty}, 0, ""},
+        // Hidden files are passed over even where the mask would take them.
+        {{"--mask=.*", empty}, 1, "brisklet-cli: " + empty + ": no file matches \".*\"\n"},
+        {{"--mask=*.txt", "--exclude=a*", empty},
+         1,
+         "brisklet-cli: " + empty + ": no file matches \"*.txt\"\n"},
+        {{"--files-from", none}, 1, "brisklet-cli: " + none + noPath},
+        {{"--check", "--files-from", blank}, 2, "brisklet-cli: " + blank + noPath},
+        {{"--allow-no-match", "--files-from", none}, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.arguments));
+        const ProcessResult result = runCliTool(c.arguments);
+        EXPECT_EQ(result.exitCode, c.exitCode);
+        EXPECT_EQ(result.err, c.err);
+        EXPECT_EQ(result.out, "");
+    }
+}
+
+// An exclusion matches an entry's name anywhere, or its path below PATH ("*" across "/"),
+// in any case; what it excludes is never entered.
+TEST_F(CliFolder, ExclusionsPassOverNamesAndPathsBelowThePath) {
+    for (const char* inner : {"sub", "sub/deep", "other", "other/sub"})
+        ::mkdir(folder.file(inner).c_str(), 0755);
+    const std::string a = folder.write("a.htm", page);
+    const std::string b = folder.write("sub/b.htm", page);
+    const std::string c = folder.write("sub/deep/c.htm", page);
+    const std::string d = folder.write("other/sub/d.htm", page);
+    struct Case {
+        std::vector<std::string> patterns;
+        std::string listed;
+    };
+    const Case cases[] = {
+        {{}, a + "\n" + d + "\n" + b + "\n" + c + "\n"}, {{"sub"}, a + "\n"},
+        {{"other/sub"}, a + "\n" + b + "\n" + c + "\n"}, {{"sub/*"}, a + "\n" + d + "\n"},
+        {{"*/deep"}, a + "\n" + d + "\n" + b + "\n"},    {{"C.HTM", "?.htm"}, ""},
+        {{"C.HTM"}, a + "\n" + d + "\n" + b + "\n"},     {{"other", "deep"}, a + "\n" + b + "\n"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::PrintToString(k.patterns));
+        std::vector<std::string> arguments = {"--check", "-r"};
+        for (const std::string& pattern : k.patterns)
+            arguments.push_back("--exclude=" + pattern);
+        arguments.push_back(folder.path());
+        const ProcessResult result = runCliTool(arguments);
+        EXPECT_EQ(result.out, k.listed);
+        EXPECT_EQ(result.exitCode, k.listed.empty() ? 2 : 1) << result.err;
+    }
+}
+
+// An excluded folder that the user cannot read is not entered, so it gives no error.
+TEST_F(CliFolder, AnExcludedUnreadableFolderGivesNoError) {
+    const std::string a = folder.write("a.htm", page);
+    const std::string closed = folder.file("closed");
+    ::mkdir(closed.c_str(), 0755);
+    const std::string b = folder.write("closed/b.htm", page);
+    ::chmod(closed.c_str(), 0);
+    const PlainUser user;
+    user.owns({folder.path(), a, closed, b});
+    const auto acting = user.actAs();
+    const ProcessResult excluded = runCliTool({"-q", "-r", "--exclude=clo*", folder.path()});
+    EXPECT_EQ(excluded.exitCode, 0);
+    EXPECT_EQ(excluded.err, "");
+    const ProcessResult entered = runCliTool({"-q", "-r", folder.path()});
+    EXPECT_EQ(entered.exitCode, 1);
+    EXPECT_EQ(entered.err, "brisklet-cli: " + closed + ": Permission denied\n");
+}
+
+// Hidden files and folders of a folder are taken with --hidden only; named, always.
+TEST_F(CliFolder, HiddenFilesAreTakenWhenAskedOrNamed) {
+    ::mkdir(folder.file(".git").c_str(), 0755);
+    const std::string inHidden = folder.write(".git/a.htm", page);
+    const std::string hidden = folder.write(".h.htm", page);
+    const std::string a = folder.write("a.htm", page);
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string listed;
+    };
+    const Case cases[] = {
+        {{"-r", folder.path()}, a + "\n"},
+        {{"-r", "--hidden", folder.path()}, hidden + "\n" + a + "\n" + inHidden + "\n"},
+        {{"--hidden", folder.path()}, hidden + "\n" + a + "\n"},
+        {{"-r", "--hidden", "--exclude=.git", folder.path()}, hidden + "\n" + a + "\n"},
+        {{hidden, folder.file(".git")}, hidden + "\n" + inHidden + "\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.arguments));
+        std::vector<std::string> arguments = c.arguments;
+        arguments.insert(arguments.begin(), {"--check", "--allow-no-match"});
+        EXPECT_EQ(runCliTool(arguments).out, c.listed);
+    }
+}
+
+// Each line of --report=json is one object that a real JSON parser reads, a name that is
+// not UTF-8 with its exact bytes; the summary object ends the report.
+TEST_F(CliFolder, TheJsonReportIsOneObjectALine) {
+    const std::string a = folder.write("a.htm", page);
+    const std::string done = folder.write("done.htm", optimizedPage);
+    const std::string odd = folder.write("odd\xff\n\"\\.htm", page);
+    const std::string nul = folder.write("z.htm", std::string("a\0b", 3));
+    const std::string missing = folder.file("missing.htm");
+    // For each line: its type, result, path's bytes in hex, sizes and cause.
+    const std::string reader = R"(
+import json, sys
+for line in sys.stdin.buffer.read().decode().split("\n")[:-1]:
+    o = json.loads(line)
+    if o["type"] == "summary":
+        print(" ".join(f"{k}={v}" for k, v in o.items()))
+        continue
+    path = o.get("path_bytes") or o["path"].encode().hex()
+    print(o["result"], bytes.fromhex(path), o.get("bytes_before"), o.get("bytes_after"),
+          o.get("cause"))
+)";
+    const auto parsed = [&](const std::vector<std::string>& arguments) {
+        const ProcessResult result = runCliTool(arguments);
+        return runSuccessfully({"python3", "-c", reader}, {.input = result.out}).out;
+    };
+    const auto shown = [](const std::string& path) { return "b'" + path + "'"; };
+    const std::string oddShown = "b'" + folder.path() + "/odd\\xff\\n\"\\\\.htm'";
+    EXPECT_EQ(parsed({"--report=json", "--check", folder.path(), missing}),
+              "would-change " + shown(a) + " 27 11 None\n" + "unchanged " + shown(done) +
+                  " 11 11 None\n" + "would-change " + oddShown + " 27 11 None\n" + "skipped " +
+                  shown(nul) + " None None it holds NUL bytes\n" + "failed " + shown(missing) +
+                  " None None No such file or directory\n" +
+                  "type=summary files=5 would_change=2 unchanged=1 skipped=1 failed=1 "
+                  "bytes_before=65 bytes_after=33\n");
+    EXPECT_EQ(parsed({"--report=json", "-q", a}),
+              "optimized " + shown(a) + " 27 11 None\n" +
+                  "type=summary files=1 optimized=1 unchanged=0 skipped=0 failed=0 "
+                  "bytes_before=27 bytes_after=11\n");
 }
 
 TEST_F(CliFolder, NamesWithDashesBlanksAndQuotes) {

@@ -26,8 +26,8 @@ const std::string optimizedPage = referenceOptimize(page, cliDefaults);
 struct NameCase {
     const char* label;
     std::string name;
-    // How the tool's report shows the name, when not as it is: control bytes, bytes that
-    // are no part of UTF-8 and the backslash escaped.
+    // How the tool's report shows the name on a terminal, when not as it is: control bytes,
+    // bytes that are no part of UTF-8 and the backslash escaped. To a pipe it is as it is.
     std::string shownAs = {};
 };
 
@@ -43,13 +43,17 @@ class OddNames : public testing::TestWithParam<NameCase> {
 TEST_P(OddNames, AreOptimizedThroughTheirFolderAndByName) {
     const std::string& name = GetParam().name;
     const std::string path = folder.write(name, page);
+    const std::string sizes = ": " + std::to_string(page.size()) + " -> " +
+                              std::to_string(optimizedPage.size()) + " bytes";
+
+    const ProcessResult onTerminal = runCliToolOnTerminal({"-n", folder.path()});
+    const std::string shown =
+        folder.path() + "/" + (GetParam().shownAs.empty() ? name : GetParam().shownAs);
+    EXPECT_TRUE(onTerminal.out.starts_with(shown + sizes + " (dry run)\n")) << onTerminal.out;
 
     const ProcessResult throughFolder = runCliTool({folder.path()});
     EXPECT_EQ(throughFolder.exitCode, 0) << throughFolder.err;
-    const std::string shown =
-        folder.path() + "/" + (GetParam().shownAs.empty() ? name : GetParam().shownAs);
-    EXPECT_TRUE(throughFolder.out.starts_with(shown + ": " + std::to_string(page.size()) + " -> " +
-                                              std::to_string(optimizedPage.size()) + " bytes\n"))
+    EXPECT_TRUE(throughFolder.out.starts_with(folder.path() + "/" + name + sizes + "\n"))
         << throughFolder.out;
     EXPECT_EQ(escaped(readBytes(path)), escaped(optimizedPage));
 
@@ -122,7 +126,7 @@ TEST_F(HostileContent, GarbageWithNulIsRefusedAndKept) {
     const std::string next = folder.write("next.htm", page);
     const ProcessResult result = runCliTool({folder.path()});
     EXPECT_EQ(result.exitCode, 0);
-    EXPECT_EQ(result.err, "brisklet-cli: " + path + ": skipped: not a text file\n");
+    EXPECT_EQ(result.err, "brisklet-cli: " + path + ": skipped: it holds NUL bytes\n");
     EXPECT_TRUE(readBytes(path) == bytes) << firstDifference(bytes, readBytes(path));
     EXPECT_EQ(readBytes(next), optimizedPage);
 

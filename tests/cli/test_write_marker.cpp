@@ -65,7 +65,10 @@ bool isHalfWritten(const std::string& path) {
 
 // The cause in a run's one line about the page.
 bool reports(const ProcessResult& result, const std::string& page, const char* cause) {
-    return result.err == "brisklet-cli: " + page + ": " + cause + "\n";
+    const std::string error = "brisklet-cli: " + page + ": " + cause + "\n";
+    // A check sums up after it.
+    return result.err == error ||
+           result.err == error + "none of 1 file would change, 1 could not be checked\n";
 }
 
 class HalfWrittenPage : public testing::Test {

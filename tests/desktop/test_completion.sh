@@ -47,6 +47,12 @@ brisklet-cli --mask=|
 brisklet-cli --one|--one-pass
 brisklet-cli --li|--line-ends=
 brisklet-cli -q |it's [1].html|plain.html|sub folder|with blank.html
+brisklet-cli --keep-e|--keep-empty-lines
+brisklet-cli --report=|json|text
+brisklet-cli --files-from=p|plain.html
+brisklet-cli --exclude=|
+brisklet-cli -- -|
+brisklet-cli -r -- p|plain.html
 CASES
 
 # What a Tab leaves on the line in an interactive bash on a terminal: the line is typed,

@@ -62,6 +62,14 @@ TEST_F(FolderListing, SubfoldersWithoutHiddenOnes) {
     EXPECT_EQ(listSubfolders(*openFolder(folder.path())), (Names{"sub.htm", "Zed"}));
 }
 
+// The command line's --hidden: hidden entries too, but never "." and "..".
+TEST_F(FolderListing, HiddenEntriesWhenTaken) {
+    const OpenFolder held = openFolder(folder.path());
+    EXPECT_EQ(listSubfolders(*held, Hidden::Taken), (Names{".git", "sub.htm", "Zed"}));
+    EXPECT_EQ(listMatchingFilesOnce(*held, Mask("*.htm"), Hidden::Taken),
+              (Names{".hidden.htm", "b.htm", "link.htm", "readonly.htm", "UPPER.HTM"}));
+}
+
 TEST_F(FolderListing, MissingFolderIsAnInvalidName) {
     try {
         openFolder(folder.file("gone"));

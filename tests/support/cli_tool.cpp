@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fcntl.h>
+#include <stdexcept>
+#include <termios.h>
+#include <unistd.h>
 #include <utility>
 
 namespace {
@@ -31,5 +35,26 @@ ProcessResult runCliTool(const std::vector<std::string>& arguments, ProcessSetup
         withSlashes(result.out);
         withSlashes(result.err);
     }
+    return result;
+}
+
+ProcessResult runCliToolOnTerminal(const std::vector<std::string>& arguments) {
+    const int terminal = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (terminal < 0 || ::grantpt(terminal) != 0 || ::unlockpt(terminal) != 0)
+        throw std::runtime_error("no pseudo-terminal");
+    const std::string side = ::ptsname(terminal);
+    // Held open here as well, so that the terminal's bytes can be read after the tool ends.
+    const int held = ::open(side.c_str(), O_RDWR | O_NOCTTY);
+    termios mode{};
+    ::tcgetattr(held, &mode);
+    ::cfmakeraw(&mode);
+    ::tcsetattr(held, TCSANOW, &mode);
+    ProcessResult result = runCliTool(arguments, ProcessSetup{.outputFile = side});
+    ::fcntl(terminal, F_SETFL, O_NONBLOCK);
+    char buffer[4096];
+    for (ssize_t got; (got = ::read(terminal, buffer, sizeof buffer)) > 0;)
+        result.out.append(buffer, static_cast<std::size_t>(got));
+    ::close(held);
+    ::close(terminal);
     return result;
 }

@@ -18,3 +18,7 @@ inline constexpr OptimizeOptions cliDefaults{.keepRendering = true,
 ProcessResult runCliTool(const std::vector<std::string>& arguments, const std::string& input = {});
 // The same with more of the child's setup, such as where its standard output goes.
 ProcessResult runCliTool(const std::vector<std::string>& arguments, ProcessSetup setup);
+
+// The same with standard output on a terminal (a pseudo-terminal in raw mode, so that its
+// bytes arrive as written): out holds what reached it.
+ProcessResult runCliToolOnTerminal(const std::vector<std::string>& arguments);

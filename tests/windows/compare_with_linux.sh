@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Optimizes the same pages with the Linux and the Windows brisklet-cli under every
 # combination of the clean-up switches and line ends, and compares the results byte for
-# byte: the pages rewritten in place, standard output of the filter "-", exit statuses and
-# the usage text. Prints the number of pages and option sets compared and every difference;
-# exits 0 when there is none, 1 when there is one.
+# byte: the pages rewritten in place, standard output of the filter "-", exit statuses, the
+# usage text, and the files that --exclude, --hidden and --files-from select. Prints the
+# number of pages and option sets compared and every difference; exits 0 when there is
+# none, 1 when there is one.
 #
 #   tests/windows/compare_with_linux.sh LINUX_CLI WINDOWS_CLI [PAGES_FOLDER]
 #
@@ -233,6 +234,29 @@ sample_size() {
   echo $((first < ${#input_pages[@]} ? (${#input_pages[@]} - 1 - first) / sample_share + 1 : 0))
 }
 
+# The files that --exclude, --hidden and --files-from select among the generated pages, as a
+# dry run lists them (-0), and its exit status: the same on both, separators aside.
+compare_selection() {
+  local linux_status windows_status
+  (cd "$work/inputs" && run_linux -n -0 "$@" <"$work/list" >"$scratch/linux.out" 2>/dev/null)
+  linux_status=$?
+  (cd "$work/inputs" && run_windows_filter -n -0 "$@" <"$work/list")
+  windows_status=$?
+  [ "$linux_status" -eq "$windows_status" ] ||
+    report "[$*] selection: exit status $linux_status on Linux, $windows_status on Windows"
+  tr '\\' / <"$scratch/windows.out" >"$scratch/windows.selection"
+  compare_bytes "[$*] selection" "$scratch/linux.out" "$scratch/windows.selection"
+}
+
+compare_selections() {
+  printf 'odd/crlf.html\0odd/sub\0odd/.hidden.html\0' >"$work/list"
+  compare_selection -r --exclude=sub --exclude='*.HTM' odd
+  compare_selection -r --hidden --exclude='s*/*' --exclude='*line*' odd
+  compare_selection --files-from=- -0
+  tr '\0' '\n' <"$work/list" >"$work/lines"
+  compare_selection --files-from="$work/lines" --exclude=inner.html
+}
+
 compare_usage() {
   run_linux --help >"$scratch/linux.out" 2>&1
   run_windows --help >"$scratch/windows.out" 2>&1
@@ -256,6 +280,7 @@ fi
 scratch=$work/usage
 mkdir "$scratch"
 compare_usage >"$work/usage.log"
+compare_selections >>"$work/usage.log"
 # A Wine start mostly waits, on its server and its loader, so two cores keep three sets busy;
 # each set's lines are printed in the sets' order once all are done.
 parallel_sets=3

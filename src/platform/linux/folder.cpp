@@ -41,14 +41,14 @@ bool hasType(int folder, const dirent& entry, mode_t type) {
     return type == S_IFREG && refusedForWantOfSearch(folder, errno);
 }
 
-template <class Take> void forEachVisibleEntry(const Folder& folder, Take&& take) {
+template <class Take> void forEachEntryTaken(const Folder& folder, Hidden hidden, Take&& take) {
     const FolderEntries entries = openFolderEntries(folder.fd.get());
     if (!entries) {
         const int error = errno;
         throw EInOutError::fromErrno(error, folderPath(folder));
     }
     const int failure = forEachEntry(entries.get(), [&](const dirent& entry) {
-        if (!isHidden(entry.d_name))
+        if (hidden == Hidden::Taken || !isHidden(entry.d_name))
             take(entry);
     });
     if (failure != 0)
@@ -129,9 +129,9 @@ OpenFolder openSubfolder(const OpenFolder& folder, const std::string& name) {
     return held(folder, name, std::move(fd));
 }
 
-std::vector<std::string> listFiles(const Folder& folder, const CopiesOf& copiesOf) {
+std::vector<std::string> listFiles(const Folder& folder, const CopiesOf& copiesOf, Hidden hidden) {
     std::vector<std::string> names;
-    forEachVisibleEntry(folder, [&](const dirent& entry) {
+    forEachEntryTaken(folder, hidden, [&](const dirent& entry) {
         const std::size_t copies = copiesOf(entry.d_name);
         if (copies > 0 && hasType(folder.fd.get(), entry, S_IFREG))
             names.insert(names.end(), copies, entry.d_name);
@@ -140,9 +140,9 @@ std::vector<std::string> listFiles(const Folder& folder, const CopiesOf& copiesO
     return names;
 }
 
-std::vector<std::string> listSubfolders(const Folder& folder) {
+std::vector<std::string> listSubfolders(const Folder& folder, Hidden hidden) {
     std::vector<std::string> names;
-    forEachVisibleEntry(folder, [&](const dirent& entry) {
+    forEachEntryTaken(folder, hidden, [&](const dirent& entry) {
         if (hasType(folder.fd.get(), entry, S_IFDIR))
             names.emplace_back(entry.d_name);
     });

@@ -8,18 +8,44 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-std::string readStandardInput() {
+bool isTerminal(std::FILE* stream) {
+    return ::isatty(::fileno(stream)) == 1;
+}
+
+namespace {
+
+std::string readToEnd(int fd, const std::string& name) {
     std::string bytes;
     char buffer[1 << 16];
     while (true) {
-        const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
-            throw EReadError("standard input", causeText(errno));
+            throw EReadError(name, causeText(errno));
         if (got == 0)
             return bytes;
         bytes.append(buffer, static_cast<std::size_t>(got));
+    }
+}
+
+} // namespace
+
+std::string readStandardInput() {
+    return readToEnd(STDIN_FILENO, "standard input");
+}
+
+std::string readListFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        throw EFOpenError(path, causeText(errno));
+    try {
+        std::string bytes = readToEnd(fd, path);
+        ::close(fd);
+        return bytes;
+    } catch (...) {
+        ::close(fd);
+        throw;
     }
 }
 

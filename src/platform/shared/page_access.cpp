@@ -63,11 +63,14 @@ std::string rereadPage(const PageFile& page) {
 
 std::vector<std::string> listMatchingFiles(const Folder& folder, std::string_view mask) {
     const Mask pieces(mask);
-    return listFiles(folder, [&](std::string_view name) { return pieces.matchCount(name); });
+    return listFiles(
+        folder, [&](std::string_view name) { return pieces.matchCount(name); }, Hidden::LeftOut);
 }
 
-std::vector<std::string> listMatchingFilesOnce(const Folder& folder, const Mask& mask) {
-    return listFiles(folder, [&](std::string_view name) { return mask.matches(name) ? 1u : 0u; });
+std::vector<std::string> listMatchingFilesOnce(const Folder& folder, const Mask& mask,
+                                               Hidden hidden) {
+    return listFiles(
+        folder, [&](std::string_view name) { return mask.matches(name) ? 1u : 0u; }, hidden);
 }
 
 const std::string& pagePath(const PageFile& page) {

@@ -62,7 +62,7 @@ using CopiesOf = std::function<std::size_t(std::string_view name)>;
 // The names of the folder's regular files (links followed), each as many times as
 // copiesOf(name) says, in the order the lists show them (linux/folder.cpp,
 // win32/folder.cpp); listMatchingFiles and listMatchingFilesOnce (page_access.cpp) over it.
-std::vector<std::string> listFiles(const Folder& folder, const CopiesOf& copiesOf);
+std::vector<std::string> listFiles(const Folder& folder, const CopiesOf& copiesOf, Hidden hidden);
 
 // Why a walk of a path stopped: the system's code of the step that failed, or the refusal
 // of a link whose owner does not own what it leads to (PlatformOutcome::foreignFileLink,

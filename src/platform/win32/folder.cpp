@@ -9,6 +9,7 @@
 #include "platform/win32/path_walk.h"
 #include "platform/win32/win32_error.h"
 
+#include <cwchar>
 #include <memory>
 #include <optional>
 #include <system_error>
@@ -42,9 +43,9 @@ std::wstring longFolderName(const std::string& path) {
     }
 }
 
-FolderEntries entriesOf(const Folder& folder) {
+FolderEntries entriesOf(const Folder& folder, Hidden hidden) {
     try {
-        return readFolderEntries(folder.longForm);
+        return readFolderEntries(folder.longForm, hidden);
     } catch (const std::system_error& error) {
         throw folderError(static_cast<unsigned long>(error.code().value()), folder.path);
     }
@@ -136,16 +137,16 @@ OpenFolder openSubfolder(const OpenFolder& folder, const std::string& name) {
     return heldFolder(path, std::move(longForm), std::move(handle));
 }
 
-std::vector<std::string> listFiles(const Folder& folder, const CopiesOf& copiesOf) {
+std::vector<std::string> listFiles(const Folder& folder, const CopiesOf& copiesOf, Hidden hidden) {
     std::vector<std::string> names;
-    for (const std::string& name : entriesOf(folder).files)
+    for (const std::string& name : entriesOf(folder, hidden).files)
         names.insert(names.end(), copiesOf(name), name);
     sortCaseInsensitive(names);
     return names;
 }
 
-std::vector<std::string> listSubfolders(const Folder& folder) {
-    std::vector<std::string> names = entriesOf(folder).subfolders;
+std::vector<std::string> listSubfolders(const Folder& folder, Hidden hidden) {
+    std::vector<std::string> names = entriesOf(folder, hidden).subfolders;
     sortCaseInsensitive(names);
     return names;
 }
@@ -181,6 +182,10 @@ using Handle = std::unique_ptr<void, HandleCloser>;
 // Win32 marks a failed open with INVALID_HANDLE_VALUE, which a unique_ptr would close.
 HANDLE orNull(HANDLE handle) {
     return handle == INVALID_HANDLE_VALUE ? nullptr : handle;
+}
+
+bool isDotOrDotDot(const WIN32_FIND_DATAW& entry) {
+    return std::wcscmp(entry.cFileName, L".") == 0 || std::wcscmp(entry.cFileName, L"..") == 0;
 }
 
 bool isHidden(const WIN32_FIND_DATAW& entry) {
@@ -221,7 +226,8 @@ std::wstring withSeparator(std::wstring folder) {
 
 class FolderReader {
   public:
-    explicit FolderReader(const std::wstring& folder) : folder_(withSeparator(folder)) {}
+    FolderReader(const std::wstring& folder, Hidden hidden)
+        : folder_(withSeparator(folder)), hidden_(hidden) {}
 
     FolderEntries read() {
         WIN32_FIND_DATAW entry{};
@@ -244,7 +250,7 @@ class FolderReader {
 
   private:
     void take(const WIN32_FIND_DATAW& entry) {
-        if (isHidden(entry))
+        if (isDotOrDotDot(entry) || (hidden_ == Hidden::LeftOut && isHidden(entry)))
             return;
         const std::optional<DWORD> attributes = attributesOf(entry);
         std::optional<std::string> name = utf8Name(entry.cFileName);
@@ -262,13 +268,14 @@ class FolderReader {
     }
 
     const std::wstring folder_;
+    const Hidden hidden_;
     FolderEntries entries_;
 };
 
 } // namespace
 
-FolderEntries readFolderEntries(const std::wstring& folder) {
-    return FolderReader(folder).read();
+FolderEntries readFolderEntries(const std::wstring& folder, Hidden hidden) {
+    return FolderReader(folder, hidden).read();
 }
 
 std::vector<std::string> namesMatching(const std::wstring& folder, std::string_view pattern) {

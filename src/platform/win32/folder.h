@@ -25,12 +25,13 @@ struct FolderEntries {
     std::vector<std::string> subfolders; // links and junctions to folders included
 };
 
-// The folder is named by its long form (longPathForm). Hidden entries are left out: those
-// with the hidden attribute and, as on Linux, those whose name starts with "."; so are links
+// The folder is named by its long form (longPathForm). Hidden entries are left out unless
+// taken: those with the hidden attribute and, as on Linux, those whose name starts with "."
+// ("." and ".." always); so are links
 // that lead nowhere and the rare names that UTF-8 cannot hold (a lone surrogate), which
 // could not be opened again by their UTF-8 name.
 // Throws std::system_error with the Win32 code when the folder cannot be read.
-FolderEntries readFolderEntries(const std::wstring& folder);
+FolderEntries readFolderEntries(const std::wstring& folder, Hidden hidden = Hidden::LeftOut);
 
 // The names in the folder (its long form, ending in "\") that the system's wildcard pattern
 // matches, hidden ones included, in UTF-8; none when the folder cannot be read. For the
