@@ -540,6 +540,14 @@ void TestTextView::aScreenReaderReadsTheTextCaretAndSelection() {
     text->setCursorPosition(13);
     QCOMPARE(text->selectionCount(), 0);
     QCOMPARE(text->offsetAtPoint(text->characterRect(14).center()), 14);
+
+    // In UTF-8 an offset counts bytes; one inside a character stands for its end.
+    view.setBytes(QStringLiteral("жа").toUtf8());
+    text->setCursorPosition(1);
+    QCOMPARE(text->cursorPosition(), 2);
+    text->setSelection(0, 1, 3);
+    QCOMPARE(view.selectedText(), QStringLiteral("а"));
+    QCOMPARE(text->text(0, 1), QStringLiteral("ж"));
 }
 
 void TestTextView::windowKeysAreLeftToTheWindow_data() {
