@@ -7,6 +7,7 @@
 #include <functional>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 // How far each character moves the pen in the view's font, and where tabs stop.
 // The view draws a line as runs of characters placed by these sums, so a line is measured,
@@ -26,7 +27,8 @@ class CharAdvances {
     // How a character of several UTF-8 bytes is measured; each one once, when first met.
     void setMeasure(std::function<double(std::string_view bytes)> measure) {
         measure_ = std::move(measure);
-        measured_.clear();
+        plane_.clear();
+        beyondPlane_.clear();
     }
 
     // Where the pen stands after the byte text[i] when it stood at x before it.
@@ -52,5 +54,7 @@ class CharAdvances {
     double ofSequence(std::string_view text, std::size_t lead) const;
 
     std::function<double(std::string_view)> measure_;
-    mutable std::unordered_map<std::uint32_t, double> measured_; // by the sequence's bytes
+    // Each measured once: the first plane by code point (NaN not yet), the rest by bytes.
+    mutable std::vector<double> plane_;
+    mutable std::unordered_map<std::uint32_t, double> beyondPlane_;
 };
