@@ -22,6 +22,7 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QShortcut>
 #include <QToolButton>
 #include <QUrl>
 
@@ -128,13 +129,15 @@ void TForm1::createToolBar() {
         const char* name;
         const char* picture;
         QString hint;
-        QKeySequence keys; // for the keyboard alone, since the bar takes no focus
+        QKeySequence keys;         // for the keyboard alone, since the bar takes no focus
+        QKeySequence keypadKeys{}; // the same with the keypad's Enter, where keys use Enter
     };
     const Button buttons[] = {
         {&TBut_All, "TBut_All", "optimize-all", windowText(texts::optimizeAllHint),
-         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Return)},
+         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Return),
+         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Enter)},
         {&TBut_One, "TBut_One", "optimize-one", windowText(texts::optimizeOneHint),
-         QKeySequence(Qt::CTRL | Qt::Key_Return)},
+         QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)},
         {&TBut_Brauz, "TBut_Brauz", "browser", windowText(texts::browserHint),
          QKeySequence(Qt::Key_F12)},
         {&TBut_Text, "TBut_Text", "text", windowText(texts::textHint), QKeySequence(Qt::Key_F3)},
@@ -159,6 +162,11 @@ void TForm1::createToolBar() {
         button->setToolTip(buttons[i].hint);
         // A screen reader tells the key as the button's accelerator; the hint stays as it is.
         button->setShortcut(buttons[i].keys);
+        // A button holds one key; the keypad's Enter is a key of its own to Qt, and the
+        // keyboard's two Enter keys do the same everywhere else.
+        if (!buttons[i].keypadKeys.isEmpty())
+            connect(new QShortcut(buttons[i].keypadKeys, this), &QShortcut::activated, button,
+                    &QToolButton::click);
         // A button that shows only a picture is named by its hint for a screen reader.
         button->setAccessibleName(buttons[i].hint);
         *buttons[i].member = button;

@@ -31,7 +31,7 @@ DirectoryListBox::DirectoryListBox(QWidget* parent) : QListWidget(parent) {
     setIconSize(QSize(16, 16));
     // Long names are cut rather than scrolled, so that six whole lines stay in view.
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setItemDelegate(new LineDelegate(lineHeight, indentStep, this));
+    setItemDelegate(new LineDelegate(lineHeight, indentStep, LineDelegate::Width::OfText, this));
 }
 
 void DirectoryListBox::showLines(const std::vector<FolderLine>& lines, int highlighted) {

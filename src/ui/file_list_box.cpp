@@ -13,7 +13,7 @@ FileListBox::FileListBox(QWidget* parent) : QListView(parent), names_(new FileNa
     setModel(names_);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setUniformItemSizes(true);
-    setItemDelegate(new LineDelegate(lineHeight, 0, this));
+    setItemDelegate(new LineDelegate(lineHeight, 0, LineDelegate::Width::OfList, this));
 }
 
 // A list read anew shows its first entries, wherever the old one stood scrolled (the end of

@@ -158,6 +158,32 @@ std::size_t lineHolding(const std::vector<std::size_t>& starts, std::size_t pos)
            1;
 }
 
+// Valid UTF-8 is read as UTF-8; anything else, as code page 1251.
+TEST(ViewText, ReadsValidUtf8AsUtf8) {
+    struct Case {
+        const char* name;
+        std::string raw;
+        bool utf8;
+    };
+    const Case cases[] = {
+        {"empty", "", true},
+        {"ASCII", "a\r\nb", true},
+        {"Cyrillic, a dash, four bytes", "\xD0\xB1\xE2\x80\x94\xF0\x9F\x98\x80", true},
+        {"the last character of the first plane", "\xEF\xBF\xBF", true},
+        {"code page 1251", "\xCF\xF0\xE8\xE2\xE5\xF2", false},
+        {"a lone continuation byte", "a\x80", false},
+        {"cut short at the end", "a\xE2\x80", false},
+        {"cut short by a line break", "\xD0\n\xB1", false},
+        {"overlong, two bytes", "\xC1\xBF", false},
+        {"overlong, three bytes", "\xE0\x9F\xBF", false},
+        {"overlong, four bytes", "\xF0\x8F\xBF\xBF", false},
+        {"a surrogate", "\xED\xA0\x80", false},
+        {"past U+10FFFF", "\xF4\x90\x80\x80", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ViewText::fromFileBytes(c.raw).isUtf8(), c.utf8) << c.name;
+}
+
 TEST(ViewText, FindsEveryLineAndTheLineOfEveryPosition) {
     for (unsigned seed = 1; seed <= 3; ++seed) {
         std::vector<std::size_t> starts;
@@ -222,11 +248,31 @@ TEST(LinePositions, XOfEveryPositionIsTheSumFromTheLineStart) {
                 ASSERT_EQ(positions.xOf(text, advances, line, pos), x)
                     << "seed " << seed << " line " << line << " pos " << pos;
                 if (pos < text.lineEnd(line))
-                    x = advances.after(static_cast<unsigned char>(text.bytes()[pos]), x);
+                    x = advances.after(text.bytes(), pos, x);
             }
             widest = std::max(widest, x);
         }
         EXPECT_EQ(positions.widest(), widest) << "seed " << seed;
+    }
+}
+
+// A kept point inside a character of several bytes stands for the character's end.
+TEST(LinePositions, BeforeGivesACharacterStartInUtf8) {
+    CharAdvances advances = unitAdvances();
+    advances.utf8 = true;
+    advances.setMeasure([](std::string_view bytes) { return bytes.size() == 3 ? 2.0 : 3.0; });
+    std::string raw;
+    for (int i = 0; i < 5000; ++i)
+        raw += i % 7 == 0 ? "\xF0\x9F\x98\x80" : "\xE2\x80\x94";
+    const ViewText text = ViewText::fromFileBytes(raw);
+    ASSERT_TRUE(text.isUtf8());
+    const LinePositions positions(text, advances);
+    for (double x = 0; x < positions.widest(); x += 211) {
+        const LinePositions::Point p = positions.before(text, 0, x);
+        EXPECT_TRUE(text.startsCharacter(p.pos)) << x;
+        EXPECT_LE(p.x, x);
+        EXPECT_EQ(positions.xOf(text, advances, 0, p.pos), p.x) << x;
+        EXPECT_EQ(advances.across(text.bytes(), 0, p.pos, 0), p.x) << x;
     }
 }
 

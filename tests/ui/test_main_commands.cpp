@@ -14,6 +14,7 @@
 #include <QSignalSpy>
 #include <QToolButton>
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -32,6 +33,24 @@ int helpWindowCount() {
     for (const QWidget* window : QApplication::topLevelWidgets())
         count += qobject_cast<const TForm2*>(window) != nullptr ? 1 : 0;
     return count;
+}
+
+// Presses the keys with the focus in each control that takes it; each press clicks the
+// button once, and the window stays.
+void clicksFromEveryControl(QWidget& form, QToolButton& button,
+                            const std::function<void(QWidget* focused)>& press) {
+    QSignalSpy clicks(&button, &QToolButton::clicked);
+    int expected = 0;
+    for (const char* control : {"FLBox", "Edit_Path", "Edit_Mask", "DCBox", "DLBox", "CBox_Probels",
+                                "CBox_Empty", "CBox_Comments", "CBox_Return"}) {
+        auto* widget = form.findChild<QWidget*>(control);
+        widget->setFocus();
+        QCOMPARE(QApplication::focusWidget(), widget);
+        press(widget);
+        ++expected;
+        QTRY_COMPARE_WITH_TIMEOUT(clicks.count(), expected, 1000);
+        QVERIFY2(form.isVisible(), control);
+    }
 }
 
 } // namespace
@@ -138,18 +157,10 @@ class TestMainCommands : public QObject {
         // the window's own link is cut: Qt's (the accessible interface's watch of the button's
         // end) must stay, else a later button at the same address gets this one's interface.
         QObject::disconnect(target, &QToolButton::clicked, form.get(), nullptr);
-        QSignalSpy clicks(target, &QToolButton::clicked);
-        int expected = 0;
-        for (const char* control : {"FLBox", "Edit_Path", "Edit_Mask", "DCBox", "DLBox",
-                                    "CBox_Probels", "CBox_Empty", "CBox_Comments", "CBox_Return"}) {
-            auto* widget = form->findChild<QWidget*>(control);
-            widget->setFocus();
-            QCOMPARE(QApplication::focusWidget(), widget);
-            QTest::keySequence(form.get(), keys);
-            ++expected;
-            QTRY_COMPARE_WITH_TIMEOUT(clicks.count(), expected, 1000);
-            QVERIFY2(form->isVisible(), control);
-        }
+        clicksFromEveryControl(*form, *target,
+                               [&](QWidget*) { QTest::keySequence(form.get(), keys); });
+        if (QTest::currentTestFailed())
+            return;
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(target);
         QVERIFY(accessible != nullptr && accessible->actionInterface() != nullptr);
         QCOMPARE(accessible->actionInterface()->keyBindingsForAction(
@@ -157,6 +168,36 @@ class TestMainCommands : public QObject {
                  QStringList{keys.toString(QKeySequence::NativeText)});
         // The hint is the button's own, without the key.
         QVERIFY(!target->toolTip().contains(keys.toString(QKeySequence::NativeText)));
+    }
+
+    // The keypad's Enter is a key of its own to the toolkit: with Ctrl it runs the same
+    // commands as the other Enter, and only those.
+    void theKeypadEnterRunsTheOptimizeCommands_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Ctrl") << "TBut_One"
+                              << "TBut_All" << int(Qt::ControlModifier);
+        QTest::newRow("Ctrl+Shift") << "TBut_All"
+                                    << "TBut_One" << int(Qt::ControlModifier | Qt::ShiftModifier);
+    }
+    void theKeypadEnterRunsTheOptimizeCommands() {
+        QFETCH(QString, button);
+        QFETCH(QString, other);
+        QFETCH(int, modifiers);
+        TempFolder folder;
+        folder.write("a.htm", "<p>\r\n");
+        const auto form = startedForm(folder.path());
+        auto* target = form->findChild<QToolButton*>(button);
+        auto* otherButton = form->findChild<QToolButton*>(other);
+        for (QToolButton* each : {target, otherButton})
+            QObject::disconnect(each, &QToolButton::clicked, form.get(), nullptr);
+        const QSignalSpy otherClicks(otherButton, &QToolButton::clicked);
+        clicksFromEveryControl(*form, *target, [&](QWidget* focused) {
+            QTest::keyClick(focused, Qt::Key_Enter,
+                            Qt::KeyboardModifiers(modifiers) | Qt::KeypadModifier);
+        });
+        QCOMPARE(otherClicks.count(), 0);
     }
 
     void theCloseButtonClosesTheMainWindow() {

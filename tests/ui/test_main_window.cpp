@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QToolButton>
 #include <sys/stat.h>
@@ -356,6 +357,36 @@ class TestMainWindow : public QObject {
         // The keyboard cursor alone selects nothing.
         form->FLBox->setCurrentRow(0, QItemSelectionModel::NoUpdate);
         QCOMPARE(form->SelectedFile(), std::string());
+    }
+
+    // A name wider than the list is cut to its width, whichever entry it is and however the
+    // folder was reached: the list never scrolls sideways.
+    void aLongNameIsCutToTheListsWidth_data() {
+        QTest::addColumn<QStringList>("names");
+        const QString longName = QStringLiteral("a-name-far-wider-than-the-file-list.htm");
+        QTest::newRow("alone") << QStringList{longName};
+        QTest::newRow("first") << QStringList{longName, QStringLiteral("b.htm")};
+        QTest::newRow("after a short one") << QStringList{QStringLiteral("0.htm"), longName};
+    }
+    void aLongNameIsCutToTheListsWidth() {
+        QFETCH(QStringList, names);
+        TempFolder start;
+        TempFolder other;
+        for (const QString& name : names) {
+            start.write(name.toStdString(), "x");
+            other.write(name.toStdString(), "x");
+        }
+        const auto form = startedForm(start.path());
+        FileListBox* const list = form->FLBox;
+        for (const std::string& folder : {start.path(), other.path()}) {
+            form->openFolder(folder);
+            QCoreApplication::processEvents();
+            QCOMPARE(list->horizontalScrollBar()->maximum(), 0);
+            QVERIFY(!list->horizontalScrollBar()->isVisible());
+            for (int row = 0; row < list->count(); ++row)
+                QCOMPARE(list->visualRect(list->model()->index(row, 0)).width(),
+                         list->viewport()->width());
+        }
     }
 
     void selectedFileAtTheRootGetsNoSecondSlash() {

@@ -82,6 +82,9 @@ class TestTextView : public QObject {
     void switchingWrapShowsTheStart();
     void keyboardSelection_data();
     void keyboardSelection();
+    void aUtf8CharacterIsOneStep_data();
+    void aUtf8CharacterIsOneStep();
+    void aUtf8WordIsSelectedByTheMouse();
     void copyPutsTheSelectionOnTheClipboard();
     void movesScrollTheCaretIntoView();
     void clickAfterScrollingALongLine();
@@ -128,6 +131,11 @@ void TestTextView::load_data() {
     QTest::newRow("cp1251 Cyrillic")
         << QByteArray("\xCF\xF0\xE8\xE2\xE5\xF2, \xB8\xEB\xEA\xE0") << qsizetype(12) << qsizetype(1)
         << QStringLiteral("Привет, ёлка");
+    QTest::newRow("UTF-8: a dash, Cyrillic and a character of four bytes")
+        << QByteArray("a \xE2\x80\x94 \xD0\xB1\r\n\xF0\x9F\x98\x80") << qsizetype(14)
+        << qsizetype(2) << QStringLiteral("a — б\r\n😀");
+    QTest::newRow("an overlong form is no UTF-8")
+        << QByteArray("\xC0\x80") << qsizetype(2) << qsizetype(1) << QStringLiteral("АЂ");
     QTest::newRow("tab and markup") << QByteArray("\t<p>&amp;</p>") << qsizetype(13) << qsizetype(1)
                                     << QStringLiteral("\t<p>&amp;</p>");
 }
@@ -181,29 +189,36 @@ void TestTextView::longLineWrapsAndUnwraps() {
 void TestTextView::wrappedCountMatchesTextLayout_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("viewWidth");
+    QTest::addColumn<QByteArray>("encoding");
 
+    const QByteArray cp1251("windows-1251");
     const QString words = repeated(QStringLiteral("lorem ipsum dolor sit amet "), 12);
-    QTest::newRow("words, narrow") << words << 160;
-    QTest::newRow("words, wide") << words << 420;
-    QTest::newRow("one long word") << repeated(QStringLiteral("abcdefghij"), 40) << 200;
+    QTest::newRow("words, narrow") << words << 160 << cp1251;
+    QTest::newRow("words, wide") << words << 420 << cp1251;
+    QTest::newRow("one long word") << repeated(QStringLiteral("abcdefghij"), 40) << 200 << cp1251;
     QTest::newRow("words and a long word")
         << QStringLiteral("short words then ") + repeated(QStringLiteral("x"), 150) +
                QStringLiteral(" and more words after it")
-        << 250;
-    QTest::newRow("runs of blanks") << repeated(QStringLiteral("ab      cdefg   "), 30) << 180;
-    QTest::newRow("Cyrillic") << repeated(QStringLiteral("съешь же ещё этих мягких булок "), 8)
-                              << 300;
+        << 250 << cp1251;
+    QTest::newRow("runs of blanks")
+        << repeated(QStringLiteral("ab      cdefg   "), 30) << 180 << cp1251;
+    const QString cyrillic = repeated(QStringLiteral("съешь же ещё этих мягких булок "), 8);
+    QTest::newRow("Cyrillic") << cyrillic << 300 << cp1251;
+    QTest::newRow("Cyrillic in UTF-8") << cyrillic << 300 << QByteArray("UTF-8");
+    QTest::newRow("dashes in UTF-8")
+        << repeated(QStringLiteral("a — b — "), 30) << 200 << QByteArray("UTF-8");
 }
 
 void TestTextView::wrappedCountMatchesTextLayout() {
     QFETCH(QString, text);
     QFETCH(int, viewWidth);
+    QFETCH(QByteArray, encoding);
 
     TextView view;
     view.resize(viewWidth, 900);
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
-    view.setBytes(QStringEncoder("windows-1251")(text));
+    view.setBytes(QStringEncoder(encoding.constData())(text));
     view.setWordWrap(true);
 
     const int expected = textLayoutLineCount(text, drawingFont(view), view.wrapWidth());
@@ -310,6 +325,47 @@ void TestTextView::keyboardSelection() {
     for (int i = 0; i < moves.count(); ++i)
         QTest::keyClick(&view, moves[i].key(), moves[i].keyboardModifiers());
     QCOMPARE(view.selectedText(), selected);
+}
+
+// A character of several UTF-8 bytes is one step of the caret, one place for the mouse and
+// one character of a word.
+void TestTextView::aUtf8CharacterIsOneStep_data() {
+    QTest::addColumn<QKeySequence>("moves");
+    QTest::addColumn<QString>("selected");
+    QTest::newRow("right") << QKeySequence("Shift+Right, Shift+Right") << "ж—";
+    QTest::newRow("left from the end") << QKeySequence("End, Shift+Left, Shift+Left") << "ф😀";
+    QTest::newRow("down and up") << QKeySequence("Right, Down, Shift+Up") << "—ёж 😀 эф😀\r\na";
+}
+void TestTextView::aUtf8CharacterIsOneStep() {
+    QFETCH(QKeySequence, moves);
+    QFETCH(QString, selected);
+    TextView view;
+    view.setFont(QFont(QStringLiteral("DejaVu Sans Mono")));
+    view.resize(400, 300);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowActive(&view));
+    view.setBytes(QStringLiteral("ж—ёж 😀 эф😀\r\nabcdef").toUtf8());
+    for (int i = 0; i < moves.count(); ++i)
+        QTest::keyClick(&view, moves[i].key(), moves[i].keyboardModifiers());
+    QCOMPARE(view.selectedText(), selected);
+}
+
+void TestTextView::aUtf8WordIsSelectedByTheMouse() {
+    TextView view;
+    view.resize(400, 300);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    const QString line = QStringLiteral("альфа — бета");
+    view.setBytes(line.toUtf8());
+    const QFontMetricsF metrics(drawingFont(view));
+    const QPoint inBeta(2 + qRound(metrics.horizontalAdvance(QStringLiteral("альфа — бе"))),
+                        QFontMetrics(drawingFont(view)).lineSpacing() / 2);
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, QPoint(2, inBeta.y()));
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::ShiftModifier, inBeta);
+    QCOMPARE(view.selectedText(), QStringLiteral("альфа — бе"));
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, inBeta);
+    QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, inBeta);
+    QCOMPARE(view.selectedText(), QStringLiteral("бета"));
 }
 
 void TestTextView::copyPutsTheSelectionOnTheClipboard() {
@@ -484,6 +540,14 @@ void TestTextView::aScreenReaderReadsTheTextCaretAndSelection() {
     text->setCursorPosition(13);
     QCOMPARE(text->selectionCount(), 0);
     QCOMPARE(text->offsetAtPoint(text->characterRect(14).center()), 14);
+
+    // In UTF-8 an offset counts bytes; one inside a character stands for its end.
+    view.setBytes(QStringLiteral("жа").toUtf8());
+    text->setCursorPosition(1);
+    QCOMPARE(text->cursorPosition(), 2);
+    text->setSelection(0, 1, 3);
+    QCOMPARE(view.selectedText(), QStringLiteral("а"));
+    QCOMPARE(text->text(0, 1), QStringLiteral("ж"));
 }
 
 void TestTextView::windowKeysAreLeftToTheWindow_data() {

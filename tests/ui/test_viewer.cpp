@@ -165,6 +165,9 @@ class TestViewer : public QObject {
         QTest::newRow("a LF CR b") << QByteArray("a\n\rb") << 6 << 3;
         QTest::newRow("only a line break") << QByteArray("\n") << 2 << 1;
         QTest::newRow("NUL counts one") << QByteArray("a\0b", 3) << 3 << 1;
+        // Shown as UTF-8, counted as bytes.
+        QTest::newRow("UTF-8 of several bytes a character")
+            << QByteArray("\xD0\xB1 \xE2\x80\x94 \xF0\x9F\x98\x80\r\n\xD0\xB6") << 15 << 2;
     }
     void sizeAndLineCount() {
         QFETCH(QByteArray, bytes);
@@ -243,13 +246,29 @@ class TestViewer : public QObject {
         QCOMPARE(viewer->ToolBar1->grab().toImage(), wide.copy(0, 0, width, wide.height()));
     }
 
-    void cp1251LettersShowAsCyrillic() {
+    // A page is read as UTF-8 when its bytes are valid UTF-8, else as code page 1251; the
+    // copy holds the characters shown.
+    void aPageShowsInUtf8OrCodePage1251_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("code page 1251")
+            << QByteArray("<p>\xCF\xF0\xE8\xE2\xE5\xF2</p>") << QStringLiteral("<p>Привет</p>");
+        QTest::newRow("UTF-8") << QByteArray("<p>\xD0\x9F\xD1\x80\xD0\xB8 \xE2\x80\x94 x</p>")
+                               << QStringLiteral("<p>При — x</p>");
+        QTest::newRow("one byte that is no UTF-8 makes the page code page 1251")
+            << QByteArray("\xD0\x9F \xE2\x80\x94 \xB8") << QStringLiteral("Рџ вЂ” ё");
+    }
+    void aPageShowsInUtf8OrCodePage1251() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, shown);
         TempFolder folder;
-        folder.write("a.htm", "<p>\xCF\xF0\xE8\xE2\xE5\xF2</p>");
+        folder.write("a.htm", bytes.toStdString());
         const Windows windows(folder.path());
         windows.view(0);
-        windows.viewer()->REdit->selectAll();
-        QCOMPARE(windows.viewer()->REdit->selectedText(), QStringLiteral("<p>Привет</p>"));
+        QVERIFY(windows.press(Qt::Key_A, Qt::ControlModifier));
+        QVERIFY(windows.press(Qt::Key_C, Qt::ControlModifier));
+        QCOMPARE(QApplication::clipboard()->text(), shown);
+        QCOMPARE(windows.viewer()->Lab_Size->text(), sizeLine(int(bytes.size())));
     }
 
     // A name of an older Windows disk, in code page 1251: the title reads it as the file

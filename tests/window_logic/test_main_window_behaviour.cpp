@@ -297,6 +297,31 @@ TEST(MainWindowBehaviour, AllStopsAtTheFirstErrorAfterItsClosingSteps) {
     EXPECT_EQ(window.SelectedFile(), "");
 }
 
+// The folder removed before the run: each page is passed over as gone, and the closing
+// steps' reading of the list fails after the parts are enabled and the flag is down, with
+// the old entries kept.
+TEST(MainWindowBehaviour, AllOnARemovedFolderEndsWithItsErrorAndTheOldEntries) {
+    TempFolder parent;
+    const std::string path = parent.path() + "/gone";
+    ASSERT_EQ(::mkdir(path.c_str(), 0700), 0);
+    writeBytes(path + "/a.htm", page);
+    FakeMainWindow window;
+    window.openFolder(path);
+    window.calls.clear();
+    std::filesystem::remove_all(path);
+    try {
+        window.TBut_AllClick();
+        ADD_FAILURE() << "the removed folder was read";
+    } catch (const EInOutError& error) {
+        EXPECT_STREQ(error.what(), "Invalid filename");
+    }
+    const Calls expected = {"disable tag 1", "select 0", "select 0", "ticks a.htm tag 1",
+                            "enable tag 1"};
+    EXPECT_EQ(window.calls, expected);
+    EXPECT_EQ(window.Tag, 0);
+    EXPECT_EQ(window.names, std::vector<std::string>{"a.htm"});
+}
+
 TEST(MainWindowBehaviour, AFileListedTwiceGetsTwoPasses) {
     OpenedOn opened({"a.htm"});
     opened.window.Edit_MaskChange("a*;*.htm");

@@ -7,8 +7,10 @@
 #include "window_logic/window_texts.h"
 
 #include <cerrno>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -105,6 +107,37 @@ TEST(FileList, AFailedReadingKeepsTheOldNames) {
     EXPECT_EQ(files.names(), std::vector<std::string>{"a.htm"});
     EXPECT_EQ(files.folder(), folder.path());
     EXPECT_EQ(files.mask(), "*.txt");
+}
+
+// The folder held open is removed: it would still read, empty. Its reading fails as
+// entering a folder that is not there fails, with the names it last read kept.
+TEST(FileList, AFolderRemovedFailsItsReadingAndKeepsTheOldNames) {
+    TempFolder parent;
+    const std::string path = parent.path() + "/gone";
+    ASSERT_EQ(::mkdir(path.c_str(), 0700), 0);
+    writeBytes(path + "/a.htm", "x");
+    FileList files;
+    files.setFolder(openFolder(path));
+    ASSERT_EQ(::unlink((path + "/a.htm").c_str()), 0);
+    ASSERT_EQ(::rmdir(path.c_str()), 0);
+    struct Case {
+        const char* reading;
+        std::function<void()> read;
+    };
+    const Case cases[] = {
+        {"a new mask", [&] { files.setMask("*.htm"); }},
+        {"the batch run's end", [&] { files.reread(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reading);
+        try {
+            c.read();
+            ADD_FAILURE() << "a removed folder was read";
+        } catch (const EInOutError& error) {
+            EXPECT_STREQ(error.what(), "Invalid filename");
+        }
+        EXPECT_EQ(files.names(), std::vector<std::string>{"a.htm"});
+    }
 }
 
 class FolderListTest : public ::testing::Test {

@@ -41,6 +41,11 @@ bool hasType(int folder, const dirent& entry, mode_t type) {
     return type == S_IFREG && refusedForWantOfSearch(folder, errno);
 }
 
+bool isRemoved(int folder) {
+    struct stat st {};
+    return ::fstat(folder, &st) == 0 && st.st_nlink == 0;
+}
+
 template <class Take> void forEachEntryTaken(const Folder& folder, Hidden hidden, Take&& take) {
     const FolderEntries entries = openFolderEntries(folder.fd.get());
     if (!entries) {
@@ -53,6 +58,11 @@ template <class Take> void forEachEntryTaken(const Folder& folder, Hidden hidden
     });
     if (failure != 0)
         throw EInOutError::fromErrno(failure, folderPath(folder));
+    // A folder removed while held still reads, and reads empty: the system keeps no name
+    // for it any more, and says so by its link count. Asked after the reading, so that a
+    // removal meanwhile is told as well.
+    if (isRemoved(folder.fd.get()))
+        throw EInOutError::fromErrno(ENOENT, folderPath(folder));
 }
 
 // The folder held under its name in parent, or under its path when it has no parent.

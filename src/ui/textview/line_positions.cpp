@@ -9,12 +9,11 @@ LinePositions::LinePositions(const ViewText& text, const CharAdvances& advances)
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         if (i % spacing == 0)
             kept_.push_back(x);
-        const auto byte = static_cast<unsigned char>(bytes[i]);
-        if (byte == '\n') {
+        if (bytes[i] == '\n') {
             widest_ = std::max(widest_, x);
             x = 0;
         } else {
-            x = advances.after(byte, x);
+            x = advances.after(bytes, i, x);
         }
     }
     widest_ = std::max(widest_, x);
@@ -33,7 +32,11 @@ LinePositions::Point LinePositions::before(const ViewText& text, std::size_t lin
     if (beyond == from)
         return {start, 0};
     const auto k = static_cast<std::size_t>(beyond - kept_.begin()) - 1;
-    return {k * spacing, kept_[k]};
+    // A point inside a character has the x of its end, which is the next character's.
+    std::size_t pos = k * spacing;
+    while (!text.startsCharacter(pos))
+        ++pos;
+    return {pos, kept_[k]};
 }
 
 double LinePositions::xOf(const ViewText& text, const CharAdvances& advances, std::size_t line,
@@ -46,7 +49,5 @@ double LinePositions::xOf(const ViewText& text, const CharAdvances& advances, st
         from = k * spacing;
         x = kept_[k];
     }
-    const std::string& bytes = text.bytes();
-    return advances.across(bytes.begin() + static_cast<std::ptrdiff_t>(from),
-                           bytes.begin() + static_cast<std::ptrdiff_t>(pos), x);
+    return advances.across(text.bytes(), from, pos, x);
 }

@@ -19,7 +19,7 @@ std::size_t wrapEnd(std::string_view text, std::size_t begin, const CharAdvances
         const auto byte = static_cast<unsigned char>(text[i]);
         if (byte == '\n')
             return i;
-        const double next = advances.after(byte, x);
+        const double next = advances.after(text, i, x);
         if (isBlank(byte)) {
             afterBlank = i + 1;
         } else if (next > width && i > begin) {

@@ -129,6 +129,7 @@ void TextView::changeEvent(QEvent* event) {
 
 void TextView::takeText(ViewText text) {
     text_ = std::move(text);
+    advances_.utf8 = text_.isUtf8();
     positions_ = LinePositions(text_, advances_);
     layOutFromTheStart();
 }
@@ -161,6 +162,10 @@ void TextView::measureFont() {
         wordByte_[byte] = shown.size() == 1 && (shown[0].isLetterOrNumber() || shown[0] == u'_');
     }
     advances_.tabStop = 8 * metrics.horizontalAdvance(QLatin1Char(' '));
+    advances_.setMeasure([metrics](std::string_view bytes) {
+        return metrics.horizontalAdvance(
+            QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    });
     const QFontMetrics whole(drawFont_);
     lineHeight_ = std::max(1, whole.lineSpacing());
     ascent_ = whole.ascent();
@@ -259,9 +264,7 @@ LinePositions::Point TextView::pointBefore(std::size_t displayLine, double x) co
 double TextView::xOf(std::size_t displayLine, std::size_t pos) const {
     if (!wrap_)
         return positions_.xOf(text_, advances_, displayLine, pos);
-    const std::string& bytes = text_.bytes();
-    return advances_.across(bytes.begin() + static_cast<std::ptrdiff_t>(span(displayLine).begin),
-                            bytes.begin() + static_cast<std::ptrdiff_t>(pos), 0.0);
+    return advances_.across(text_.bytes(), span(displayLine).begin, pos, 0.0);
 }
 
 std::size_t TextView::posAt(std::size_t displayLine, double x) const {
@@ -269,16 +272,19 @@ std::size_t TextView::posAt(std::size_t displayLine, double x) const {
     const std::string& bytes = text_.bytes();
     LinePositions::Point p = pointBefore(displayLine, x);
     while (p.pos < s.end) {
-        const double next = advances_.after(static_cast<unsigned char>(bytes[p.pos]), p.x);
+        const double next = advances_.after(bytes, p.pos, p.x);
         if (x < (p.x + next) / 2)
             break;
         p.x = next;
         ++p.pos;
     }
+    // Past the middle of a character of several bytes: after it.
+    while (!text_.startsCharacter(p.pos))
+        ++p.pos;
     // The end of a wrapped display line is the start of the next one; the caret stays on
     // this one, before its last character.
     if (p.pos == s.end && s.end > s.begin && !endsLine(displayLine))
-        --p.pos;
+        p.pos = stepLeft(p.pos);
     return p.pos;
 }
 
@@ -291,9 +297,9 @@ int TextView::horizontalOffset() const {
 }
 
 QString TextView::decode(std::size_t begin, std::size_t end) const {
+    const QByteArrayView bytes(text_.bytes().data() + begin, static_cast<qsizetype>(end - begin));
     decoder_.resetState();
-    QString text = decoder_.decode(
-        QByteArrayView(text_.bytes().data() + begin, static_cast<qsizetype>(end - begin)));
+    QString text = text_.isUtf8() ? QString::fromUtf8(bytes) : decoder_.decode(bytes);
     text.replace(QChar(u'\0'), QChar(nulPicture));
     return text;
 }

@@ -16,8 +16,8 @@
 
 class QPainter;
 
-// A read-only view of a code page 1251 text that stays quick for pages of tens of
-// megabytes, for a whole page on one line and for a page of nothing but line breaks: it
+// A read-only view of a text in UTF-8 or code page 1251 (ViewText) that stays quick for pages of
+// tens of megabytes, for a whole page on one line and for a page of nothing but line breaks: it
 // holds the bytes once, each line break as one LF, with sparse indexes of lines and
 // display lines, decodes and draws only what is visible, and wraps and measures lines by
 // summing per-character advances instead of laying text out.
@@ -33,7 +33,8 @@ class TextView : public QAbstractScrollArea {
 
     // Empties the text: one empty line.
     void clear();
-    // Takes the bytes of a file as code page 1251 text: CR LF, a lone CR and a lone LF are
+    // Takes the bytes of a file as text, in UTF-8 where they are valid UTF-8 and in code
+    // page 1251 otherwise: CR LF, a lone CR and a lone LF are
     // each one line break, which counts, reads back and is selected as CR LF; a NUL byte
     // shows as U+2400. Shows the text from its start, caret at the start, nothing selected.
     void setBytes(const QByteArray& raw);
@@ -126,6 +127,7 @@ class TextView : public QAbstractScrollArea {
     std::size_t verticalMove(std::size_t pos, long long lines);
     void setCaret(std::size_t pos, bool extend, bool keepGoal = false);
     std::size_t posAtPoint(QPoint point) const;
+    int characterKind(std::size_t pos) const;
     void selectWordAt(std::size_t pos);
     bool isThirdClick(QPoint point) const;
     void selectLineAt(std::size_t pos);

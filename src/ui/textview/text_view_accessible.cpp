@@ -50,8 +50,14 @@ QAccessible::State TextViewAccessible::state() const {
     return state;
 }
 
+// An offset is a byte of the held text; one inside a character of several UTF-8 bytes
+// stands for the character after it, as a caret there would.
 std::size_t TextViewAccessible::clamped(int offset) const {
-    return std::min(static_cast<std::size_t>(std::max(offset, 0)), view()->text_.size());
+    const ViewText& text = view()->text_;
+    std::size_t pos = std::min(static_cast<std::size_t>(std::max(offset, 0)), text.size());
+    while (!text.startsCharacter(pos))
+        ++pos;
+    return pos;
 }
 
 void TextViewAccessible::selection(int selectionIndex, int* startOffset, int* endOffset) const {

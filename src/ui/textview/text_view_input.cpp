@@ -63,13 +63,23 @@ bool TextView::moveByKey(QKeyEvent* event) {
     }
 }
 
-// A line break is one held byte, so a step over it is a step of one.
+// A step goes over one character, all its bytes in UTF-8; a line break is one held byte.
 std::size_t TextView::stepLeft(std::size_t pos) const {
-    return pos == 0 ? 0 : pos - 1;
+    if (pos == 0)
+        return 0;
+    do
+        --pos;
+    while (!text_.startsCharacter(pos));
+    return pos;
 }
 
 std::size_t TextView::stepRight(std::size_t pos) const {
-    return std::min(pos + 1, text_.size());
+    if (pos >= text_.size())
+        return text_.size();
+    do
+        ++pos;
+    while (!text_.startsCharacter(pos));
+    return pos;
 }
 
 std::size_t TextView::lineHome(std::size_t pos) const {
@@ -80,7 +90,7 @@ std::size_t TextView::lineEndFrom(std::size_t pos) const {
     const std::size_t line = displayLineOf(pos);
     const Span s = span(line);
     // The end of a wrapped display line is where the next one starts.
-    return endsLine(line) ? s.end : s.end - 1;
+    return endsLine(line) ? s.end : stepLeft(s.end);
 }
 
 std::size_t TextView::verticalMove(std::size_t pos, long long lines) {
@@ -205,6 +215,18 @@ void TextView::offerPrimarySelection() const {
         clipboard->setText(heldSelection(), QClipboard::Selection);
 }
 
+// 1 for a letter, a digit or "_", 2 for a blank, 0 for anything else.
+int TextView::characterKind(std::size_t pos) const {
+    const auto byte = static_cast<unsigned char>(text_.bytes()[pos]);
+    if (byte == ' ' || byte == '\t')
+        return 2;
+    if (!text_.isUtf8() || byte < 0x80)
+        return wordByte_[byte] ? 1 : 0;
+    const QString shown = decode(pos, stepRight(pos));
+    const char32_t character = shown.toUcs4().value(0);
+    return QChar::isLetterOrNumber(character) ? 1 : 0;
+}
+
 void TextView::selectWordAt(std::size_t pos) {
     const std::size_t line = text_.lineOf(pos);
     const std::size_t begin = text_.lineStart(line);
@@ -214,21 +236,16 @@ void TextView::selectWordAt(std::size_t pos) {
         return;
     }
     if (pos == end)
-        --pos;
+        pos = stepLeft(pos);
     // A word, a run of blanks, or else the one character clicked.
-    const std::string& bytes = text_.bytes();
-    const auto kindAt = [&](std::size_t i) {
-        const auto byte = static_cast<unsigned char>(bytes[i]);
-        return wordByte_[byte] ? 1 : byte == ' ' || byte == '\t' ? 2 : 0;
-    };
-    const int kind = kindAt(pos);
+    const int kind = characterKind(pos);
     std::size_t from = pos;
-    std::size_t to = pos + 1;
+    std::size_t to = stepRight(pos);
     if (kind != 0) {
-        while (from > begin && kindAt(from - 1) == kind)
-            --from;
-        while (to < end && kindAt(to) == kind)
-            ++to;
+        while (from > begin && characterKind(stepLeft(from)) == kind)
+            from = stepLeft(from);
+        while (to < end && characterKind(to) == kind)
+            to = stepRight(to);
     }
     anchor_ = from;
     setCaret(to, true);

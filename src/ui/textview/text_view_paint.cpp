@@ -26,14 +26,16 @@ void TextView::paintLine(QPainter& painter, std::size_t displayLine, int top) co
     const double right = left + viewport()->width();
     LinePositions::Point first = pointBefore(displayLine, left);
     for (; first.pos < s.end; ++first.pos) {
-        const double next = advances_.after(static_cast<unsigned char>(bytes[first.pos]), first.x);
+        const double next = advances_.after(bytes, first.pos, first.x);
         if (next > left)
             break;
         first.x = next;
     }
     std::size_t end = first.pos;
     for (double x = first.x; end < s.end && x < right; ++end)
-        x = advances_.after(static_cast<unsigned char>(bytes[end]), x);
+        x = advances_.after(bytes, end, x);
+    while (!text_.startsCharacter(end))
+        ++end;
 
     const bool selecting = hasFocus() && anchor_ != caret_;
     const std::size_t selBegin =
@@ -46,9 +48,7 @@ void TextView::paintLine(QPainter& painter, std::size_t displayLine, int top) co
     painter.setPen(colours.color(QPalette::Text));
     double x = drawRun(painter, first.pos, selBegin, first.x, -left, baseline);
     if (selBegin < selEnd) {
-        const double selX =
-            advances_.across(bytes.begin() + static_cast<std::ptrdiff_t>(selBegin),
-                             bytes.begin() + static_cast<std::ptrdiff_t>(selEnd), x);
+        const double selX = advances_.across(bytes, selBegin, selEnd, x);
         painter.fillRect(QRectF(x - left, top, selX - x, lineHeight_),
                          colours.brush(QPalette::Highlight));
         painter.setPen(colours.color(QPalette::HighlightedText));
@@ -76,14 +76,14 @@ double TextView::drawRun(QPainter& painter, std::size_t begin, std::size_t end, 
     };
     while (begin < end) {
         if (bytes[begin] == '\t') {
-            x = advances_.after('\t', x);
+            x = advances_.after(bytes, begin, x);
             ++begin;
             continue;
         }
         const auto stop =
             static_cast<std::size_t>(std::find(at(begin), at(end), '\t') - bytes.begin());
         painter.drawText(QPointF(x + shift, baseline), decode(begin, stop));
-        x = advances_.across(at(begin), at(stop), x);
+        x = advances_.across(bytes, begin, stop, x);
         begin = stop;
     }
     return x;
