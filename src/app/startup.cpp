@@ -3,6 +3,7 @@
 #include "app/main_window_role.h"
 #include "services/activation.h"
 #include "services/dispatch.h"
+#include "services/task_bar.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
@@ -38,6 +39,8 @@ void createWindows() {
     setActivatedInstead(Form1);
     new ActivationHandBack(Form2);
     new ActivationHandBack(Form3);
+    new OffTheTaskBar(Form2);
+    new OffTheTaskBar(Form3);
 }
 
 void destroyWindows() {
