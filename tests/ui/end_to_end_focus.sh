@@ -8,15 +8,6 @@ source "$(dirname "$0")/e2e_lib.sh"
 
 printf '<p>page</p>\r\n' >"$folder/a.htm"
 
-# Waits up to ten seconds until no shown window is titled like $1.
-expect_gone() {
-  for _ in $(seq 100); do
-    xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0
-    sleep 0.1
-  done
-  fail "a window titled like $1 is still shown after $2"
-}
-
 # Waits up to ten seconds until the keyboard's focus lies in window $1.
 expect_focus_in() {
   for _ in $(seq 100); do
@@ -24,6 +15,15 @@ expect_focus_in() {
     sleep 0.1
   done
   fail "the keyboard's focus is in $(xdotool getwindowfocus 2>/dev/null), not in $2"
+}
+
+# Waits up to ten seconds until no notice box, titled as the main window is, is shown.
+expect_no_notice_box() {
+  for _ in $(seq 100); do
+    xdotool search --onlyvisible --name '^Brisklet  ver 1\.0$' | grep -qvx "$win" || return 0
+    sleep 0.1
+  done
+  fail "the notice box is still shown after Escape"
 }
 
 # Moves the mouse to the screen's corner, beside every window: while the focus lies in the
@@ -39,7 +39,7 @@ find_window '^Помощь$'
 mouse_aside
 expect_focus_in "$found" "the help window"
 xdotool key Escape
-expect_gone '^Помощь$' "Escape in the help window"
+expect_no_window '^Помощь$' "Escape in the help window"
 expect_focus_in "$win" "the main window after the help window was hidden"
 
 click_tool_button 3
@@ -47,7 +47,7 @@ find_window '^Просмотр файла - '
 mouse_aside
 expect_focus_in "$found" "the viewer"
 xdotool key Escape
-expect_gone '^Просмотр файла - ' "Escape in the viewer"
+expect_no_window '^Просмотр файла - ' "Escape in the viewer"
 expect_focus_in "$win" "the main window after the viewer was hidden"
 
 # A mask that matches nothing empties the list: TBut_One then shows its notice.
@@ -60,14 +60,7 @@ box=$(xdotool search --onlyvisible --name '^Brisklet  ver 1\.0$' | grep -vx "$wi
 mouse_aside
 expect_focus_in "$box" "the notice box"
 xdotool key Escape
-expect_gone_box() {
-  for _ in $(seq 100); do
-    xdotool search --onlyvisible --name '^Brisklet  ver 1\.0$' | grep -qvx "$win" || return 0
-    sleep 0.1
-  done
-  fail "the notice box is still shown after Escape"
-}
-expect_gone_box
+expect_no_notice_box
 expect_focus_in "$win" "the main window after the notice box closed"
 
 xdotool key Escape

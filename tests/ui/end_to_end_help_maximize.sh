@@ -6,15 +6,8 @@ set -euo pipefail
 source "$(dirname "$0")/e2e_lib.sh"
 
 printf '<p>page</p>\r\n' >"$folder/a.htm"
-wm=
-trap '[ -n "$wm" ] && kill "$wm" 2>/dev/null; cleanup' EXIT
 
-openbox --sm-disable >/dev/null 2>&1 &
-wm=$!
-for _ in $(seq 100); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-  sleep 0.1
-done
+start_openbox
 
 size_of() {
   xwininfo -id "$1" | sed -n 's/^ *Width: *//p; s/^ *Height: *//p' | paste -sd x

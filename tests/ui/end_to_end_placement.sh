@@ -9,8 +9,6 @@ set -euo pipefail
 source "$(dirname "$0")/e2e_lib.sh"
 
 printf 'x\r\n' >"$folder/a.htm"
-wm=
-trap '[ -n "$wm" ] && kill "$wm" 2>/dev/null; cleanup' EXIT
 
 read -r screen_width screen_height < <(xwininfo -root | sed -n 's/^ *Width: //p; s/^ *Height: //p' | xargs)
 
@@ -64,11 +62,7 @@ check_viewer() {
   expect_frame_size "$viewer" 600x450 "the viewer $1"
   expect_centred "$viewer" "the viewer $1"
   xdotool mousemove --window "$viewer" 96 12 click 1
-  for _ in $(seq 100); do
-    xdotool search --onlyvisible --name '^Просмотр файла - ' >/dev/null 2>&1 || return 0
-    sleep 0.1
-  done
-  fail "the viewer's close button left it shown $1"
+  expect_no_window '^Просмотр файла - ' "its close button $1"
 }
 
 # Empties the file list by a mask that matches nothing, clicks the tool button $1 and sets
@@ -122,12 +116,7 @@ check_windows() {
 
 check_windows "without a window manager"
 
-openbox --sm-disable >/dev/null 2>&1 &
-wm=$!
-for _ in $(seq 100); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-  sleep 0.1
-done
+start_openbox
 check_windows "under openbox"
 check_caption_whole
 echo "the main window, the viewer (a 600x450 frame) and the notice box stood centred on the" \

@@ -6,15 +6,8 @@ set -euo pipefail
 source "$(dirname "$0")/e2e_lib.sh"
 
 printf '<p>page</p>\r\n' >"$folder/a.htm"
-wm=
-trap '[ -n "$wm" ] && kill "$wm" 2>/dev/null; cleanup' EXIT
 
-openbox --sm-disable >/dev/null 2>&1 &
-wm=$!
-for _ in $(seq 100); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-  sleep 0.1
-done
+start_openbox
 
 # Waits up to five seconds for window $1's _NET_WM_STATE, as the window manager keeps it,
 # to hold both skip states ($2 = yes) or neither ($2 = no); fails naming $3.
@@ -37,14 +30,6 @@ expect_own_window() {
     fail "$2 is owned by another window: $(xprop -id "$1" WM_TRANSIENT_FOR)"
 }
 
-expect_hidden() {
-  for _ in $(seq 100); do
-    xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0
-    sleep 0.1
-  done
-  fail "Escape left a window titled like $1 shown"
-}
-
 start_program
 expect_skips "$win" no "the main window is kept off the task bar"
 
@@ -55,7 +40,7 @@ expect_skips "$viewer" yes "the viewer is on the task bar"
 expect_own_window "$viewer" "the viewer"
 # Hidden again, it leaves the main window's tool bar free.
 xdotool windowactivate --sync "$viewer" key Escape
-expect_hidden '^Просмотр файла - '
+expect_no_window '^Просмотр файла - ' Escape
 
 click_tool_button 4
 find_window '^Помощь$'
@@ -65,7 +50,7 @@ expect_own_window "$help" "the help window"
 
 # Hidden and shown again: the window manager has forgotten the state meanwhile.
 xdotool windowactivate --sync "$help" key Escape
-expect_hidden '^Помощь$'
+expect_no_window '^Помощь$' Escape
 click_tool_button 4
 find_window '^Помощь$'
 expect_skips "$found" yes "the help window shown again is on the task bar"
