@@ -1,7 +1,9 @@
 #include "app/startup.h"
 
 #include "app/main_window_role.h"
+#include "services/activation.h"
 #include "services/dispatch.h"
+#include "services/task_bar.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
@@ -34,6 +36,11 @@ void createWindows() {
     Form3->setFileList(Form1);
     Form1->setViewer(Form3);
     new MainWindowRole(Form1, {Form2, Form3});
+    setActivatedInstead(Form1);
+    new ActivationHandBack(Form2);
+    new ActivationHandBack(Form3);
+    new OffTheTaskBar(Form2);
+    new OffTheTaskBar(Form3);
 }
 
 void destroyWindows() {

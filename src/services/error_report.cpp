@@ -1,9 +1,12 @@
 #include "services/error_report.h"
 
 #include "base/error_text.h"
+#include "services/activation.h"
 #include "services/classic_message_box.h"
 #include "services/stale_hover.h"
 
+#include <QApplication>
+#include <QPointer>
 #include <QWidget>
 
 void showErrorReport(std::string_view message) {
@@ -13,6 +16,8 @@ void showErrorReport(std::string_view message) {
     const std::string text = errorReportText(message);
     ClassicMessageBox box(QMessageBox::Critical,
                           QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size())));
+    const QPointer<QWidget> activeBefore = QApplication::activeWindow();
     box.exec();
     forgetStaleHover();
+    activateAgain(activeBefore);
 }

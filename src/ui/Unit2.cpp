@@ -12,6 +12,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QResizeEvent>
 #include <QUrl>
 
 TForm2* Form2 = nullptr;
@@ -86,11 +87,14 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent) {
 void TForm2::setUpWindow() {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(windowText(texts::helpTitle));
-    // Fixed single border with the system menu, minimize and maximize boxes.
+    // A single border with the system menu, minimize and maximize boxes. The maximize box
+    // maximizes the window, and an X11 window manager does so only for a window whose size
+    // may grow (openbox greys the box of a window fixed at one size): its size is its least.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                    Qt::WindowCloseButtonHint);
-    setFixedSize(392, 423);
+    resize(392, 423);
+    setMinimumSize(size());
     setPalette(classicPalette());
     new CentredAtFirstShow(this);
 }
@@ -148,6 +152,13 @@ void TForm2::connectHandlers() {
     connect(keyPreview, &KeyPreview::keyDown, this,
             dispatch([this](int key) { FormKeyDown(key == Qt::Key_Escape ? escapeKey : key); }));
     Memo2->installEventFilter(this);
+}
+
+// The help text fills the client area at any size; the about block and the links keep
+// their places at its top.
+void TForm2::resizeEvent(QResizeEvent* event) {
+    Memo1->setGeometry(rect());
+    QWidget::resizeEvent(event);
 }
 
 bool TForm2::eventFilter(QObject* watched, QEvent* event) {

@@ -30,6 +30,7 @@ class TForm2 : public QWidget, public HelpBehaviour {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
     void drawSiteCaption(const std::string& text) override;
     void setSiteHint(const std::string& text) override;

@@ -9,8 +9,10 @@ export LC_ALL=C.UTF-8
 program=$(realpath "$1")
 folder=$(mktemp -d)
 app=
+wm=
 cleanup() {
   [ -n "$app" ] && kill "$app" 2>/dev/null || true
+  [ -n "$wm" ] && kill "$wm" 2>/dev/null || true
   rm -rf "$folder"
 }
 trap cleanup EXIT
@@ -32,6 +34,27 @@ find_window() {
     sleep 0.1
   done
   fail "no window titled like $1"
+}
+
+# Waits up to ten seconds until no shown window is titled like the pattern $1; fails
+# naming what left it shown, $2.
+expect_no_window() {
+  for _ in $(seq 100); do
+    xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0
+    sleep 0.1
+  done
+  fail "a window titled like $1 is still shown after $2"
+}
+
+# Starts openbox on the check's server and waits until it manages the windows.
+start_openbox() {
+  openbox --sm-disable >/dev/null 2>&1 &
+  wm=$!
+  for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return
+    sleep 0.1
+  done
+  fail "openbox did not start"
 }
 
 # Starts the program in $folder and sets $win to its main window.

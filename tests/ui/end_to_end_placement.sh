@@ -3,13 +3,12 @@
 # under openbox (a title bar and borders): the main window, the viewer and the notice box
 # that TBut_One shows when no file is selected stand with their frames centred on the
 # screen, and the viewer's frame is 600 x 450: without a window manager that is all client
-# area, under openbox the frame takes its share.
+# area, under openbox the frame takes its share. Under openbox a box with a short text is
+# still wide enough for its title bar to show the caption whole.
 set -euo pipefail
 source "$(dirname "$0")/e2e_lib.sh"
 
 printf 'x\r\n' >"$folder/a.htm"
-wm=
-trap '[ -n "$wm" ] && kill "$wm" 2>/dev/null; cleanup' EXIT
 
 read -r screen_width screen_height < <(xwininfo -root | sed -n 's/^ *Width: //p; s/^ *Height: //p' | xargs)
 
@@ -63,27 +62,42 @@ check_viewer() {
   expect_frame_size "$viewer" 600x450 "the viewer $1"
   expect_centred "$viewer" "the viewer $1"
   xdotool mousemove --window "$viewer" 96 12 click 1
-  for _ in $(seq 100); do
-    xdotool search --onlyvisible --name '^Просмотр файла - ' >/dev/null 2>&1 || return 0
-    sleep 0.1
-  done
-  fail "the viewer's close button left it shown $1"
+  expect_no_window '^Просмотр файла - ' "its close button $1"
 }
 
-# The notice of TBut_One, once a mask that matches nothing has emptied the file list.
-check_notice() {
+# Empties the file list by a mask that matches nothing, clicks the tool button $1 and sets
+# $box to the notice box it shows; fails naming $2.
+open_notice() {
   xdotool mousemove --window "$win" 110 205 click --repeat 3 1
   xdotool type zz
-  click_tool_button 1
-  local box=
+  click_tool_button "$1"
+  box=
   for _ in $(seq 100); do
     box=$(xdotool search --onlyvisible --name '^Brisklet  ver 1\.0$' | grep -vx "$win" | head -1) || true
-    [ -n "$box" ] && break
+    [ -n "$box" ] && return
     sleep 0.1
   done
-  [ -n "$box" ] || fail "no notice box $1"
+  fail "no notice box $2"
+}
+
+# The notice of TBut_One.
+check_notice() {
+  open_notice 1 "$1"
   expect_centred "$box" "the notice box $1"
   xdotool key Return
+}
+
+# Openbox's default theme shows the caption "Brisklet  ver 1.0" with the icon and three
+# buttons beside it whole from a client width of 212 on; at 207, the width of TBut_All's
+# short notice "Папка не содержит файлов !" sized to its text, it showed "Briskle...ver 1.0".
+check_caption_whole() {
+  start_program
+  open_notice 0 "of TBut_All"
+  local width
+  width=$(xwininfo -id "$box" | sed -n 's/^ *Width: *//p')
+  [ "$width" -ge 212 ] || fail "the notice box of TBut_All is $width wide: its caption is cut short"
+  xdotool key Return
+  end_program
 }
 
 end_program() {
@@ -102,12 +116,8 @@ check_windows() {
 
 check_windows "without a window manager"
 
-openbox --sm-disable >/dev/null 2>&1 &
-wm=$!
-for _ in $(seq 100); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-  sleep 0.1
-done
+start_openbox
 check_windows "under openbox"
+check_caption_whole
 echo "the main window, the viewer (a 600x450 frame) and the notice box stood centred on the" \
-  "screen, without a window manager and under openbox"
+  "screen, without a window manager and under openbox; a short notice's caption fit"

@@ -51,8 +51,8 @@ class TestHelpWindow : public QObject {
         const auto window = createdHelpWindow();
         QVERIFY(!window->isVisible());
         QCOMPARE(window->windowTitle(), QStringLiteral("Помощь"));
+        QCOMPARE(window->size(), QSize(392, 423));
         QCOMPARE(window->minimumSize(), QSize(392, 423));
-        QCOMPARE(window->maximumSize(), QSize(392, 423));
         QVERIFY(window->windowFlags() & Qt::WindowMinimizeButtonHint);
         QVERIFY(window->windowFlags() & Qt::WindowMaximizeButtonHint);
         QVERIFY(window->windowFlags() & Qt::WindowSystemMenuHint);
@@ -75,6 +75,21 @@ class TestHelpWindow : public QObject {
         QVERIFY(control != nullptr);
         QCOMPARE(control->parentWidget(), window.get());
         QCOMPARE(control->geometry(), geometry);
+    }
+
+    // The maximize box maximizes: the help text follows the client area, the about block and
+    // the links stay at its top; restored, the window has its own size again.
+    void maximizedTheHelpTextFillsTheWindow() {
+        const auto window = shownHelpWindow();
+        window->showMaximized();
+        QTRY_VERIFY(window->width() > 392 && window->height() > 423);
+        QCOMPARE(window->Memo1->geometry(), window->rect());
+        QCOMPARE(window->Memo2->geometry(), QRect(1, 1, 373, 74));
+        QCOMPARE(window->SText_Site->geometry(), QRect(106, 32, 160, 16));
+        QCOMPARE(window->SText_Post->geometry(), QRect(126, 51, 120, 16));
+        window->showNormal();
+        QTRY_COMPARE(window->size(), QSize(392, 423));
+        QCOMPARE(window->Memo1->geometry(), QRect(0, 0, 392, 423));
     }
 
     // Later children lie on top: the help text at the bottom, the about block over it and
