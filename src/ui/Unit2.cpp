@@ -13,11 +13,15 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QResizeEvent>
+#include <QTimer>
 #include <QUrl>
 
 TForm2* Form2 = nullptr;
 
 namespace {
+
+// The client area: its size at its first showing, and whenever it is not maximized.
+const QSize clientSize(392, 423);
 
 // FormKeyDown takes Escape as the desktop's key code 27; Qt has a code of its own for it.
 constexpr int escapeKey = 27;
@@ -89,12 +93,13 @@ void TForm2::setUpWindow() {
     setWindowTitle(windowText(texts::helpTitle));
     // A single border with the system menu, minimize and maximize boxes. The maximize box
     // maximizes the window, and an X11 window manager does so only for a window whose size
-    // may grow (openbox greys the box of a window fixed at one size): its size is its least.
+    // may grow (openbox greys the box of a window fixed at one size): its size is its least,
+    // and resizeEvent keeps the border fixed.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                    Qt::WindowCloseButtonHint);
-    resize(392, 423);
-    setMinimumSize(size());
+    resize(clientSize);
+    setMinimumSize(clientSize);
     setPalette(classicPalette());
     new CentredAtFirstShow(this);
 }
@@ -155,10 +160,18 @@ void TForm2::connectHandlers() {
 }
 
 // The help text fills the client area at any size; the about block and the links keep
-// their places at its top.
+// their places at its top. The border stays fixed: a size that the frame was dragged to goes
+// back to the window's own once the events of the moment are through (a maximizing window
+// manager may resize before it says the window is maximized).
 void TForm2::resizeEvent(QResizeEvent* event) {
     Memo1->setGeometry(rect());
     QWidget::resizeEvent(event);
+    if (size() != clientSize)
+        QTimer::singleShot(0, this, [this] {
+            if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) &&
+                size() != clientSize)
+                resize(clientSize);
+        });
 }
 
 bool TForm2::eventFilter(QObject* watched, QEvent* event) {

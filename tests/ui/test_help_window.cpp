@@ -92,6 +92,19 @@ class TestHelpWindow : public QObject {
         QCOMPARE(window->Memo1->geometry(), QRect(0, 0, 392, 423));
     }
 
+    // The border is fixed: a size the frame is dragged to goes back to the window's own,
+    // and a maximized window stays maximized.
+    void aDraggedSizeGoesBackAndAMaximizedOneStays() {
+        const auto window = shownHelpWindow();
+        window->resize(500, 520);
+        QTRY_COMPARE(window->size(), QSize(392, 423));
+        QCOMPARE(window->Memo1->geometry(), QRect(0, 0, 392, 423));
+        window->showMaximized();
+        QTRY_VERIFY(window->width() > 392 && window->height() > 423);
+        QTest::qWait(50);
+        QVERIFY(window->width() > 392 && window->height() > 423);
+    }
+
     // Later children lie on top: the help text at the bottom, the about block over it and
     // the three static texts over that.
     void theAboutBlockLiesOverTheTopOfTheHelpText() {
