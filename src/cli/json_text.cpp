@@ -1,6 +1,6 @@
 #include "cli/json_text.h"
 
-#include "cli/utf8_sequence.h"
+#include "base/utf8_sequence.h"
 
 #include <cstdio>
 

@@ -1,6 +1,6 @@
 #include "cli/terminal_text.h"
 
-#include "cli/utf8_sequence.h"
+#include "base/utf8_sequence.h"
 #include "platform/folder_path.h"
 
 #include <cstdio>

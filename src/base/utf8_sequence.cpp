@@ -1,4 +1,4 @@
-#include "cli/utf8_sequence.h"
+#include "base/utf8_sequence.h"
 
 std::size_t validSequenceLength(std::string_view text) {
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
