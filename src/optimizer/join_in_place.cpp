@@ -61,7 +61,9 @@ class InPlaceJoiner {
         std::memmove(text_.data() + written_, text_.data() + from, line.size());
         if (written_ + needed > text_.size())
             text_.resize(written_ + needed);
-        std::memcpy(text_.data() + written_ + line.size(), lineBreak.data(), lineBreak.size());
+        // A last line left without a break has an empty one, whose data may be null.
+        std::copy(lineBreak.begin(), lineBreak.end(),
+                  text_.begin() + static_cast<std::ptrdiff_t>(written_ + line.size()));
         written_ += needed;
         read_ = next;
     }
