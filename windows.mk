@@ -17,9 +17,9 @@ WINDOWS_BUILD ?= build-windows
 # The tool's cases that cannot hold on Windows: the system's own words for a missing file
 # (also in the JSON report), names with characters that Windows does not allow in names
 # (a line break, a backslash, bytes that are not UTF-8: the -0 list read back and the JSON
-# report), the rights of a folder (read without search; unreadable, excluded), and the
+# report), the rights of a folder (read without search; unreadable, excluded or below a PATH), and the
 # memory of a run down a tree whose folders Windows holds by their whole long paths.
-WINDOWS_CLI_CASES = -CliFolder.GoesOnAfterAFailedFileAndExitsWithOne:CliFolder.NamesWithDashesBlanksAndQuotes:CliFolder.FoldersThatCannotBeListedOrSearchedAreCountedAsFailed:CliFolder.ARunDownADeepTreeHoldsEachLevelsNameOnce:CliFolder.ACheckListReadBackRunsOnItsFiles:CliFolder.AnExcludedUnreadableFolderGivesNoError:CliFolder.TheJsonReportIsOneObjectALine
+WINDOWS_CLI_CASES = -CliFolder.GoesOnAfterAFailedFileAndExitsWithOne:CliFolder.NamesWithDashesBlanksAndQuotes:CliFolder.FoldersThatCannotBeListedOrSearchedAreCountedAsFailed:CliFolder.ARunDownADeepTreeHoldsEachLevelsNameOnce:CliFolder.ACheckListReadBackRunsOnItsFiles:CliFolder.AnExcludedUnreadableFolderGivesNoError:CliFolder.TheJsonReportIsOneObjectALine:CliFolder.AFailureBelowAPathIsReportedOnce
 
 .PHONY: windows test-windows test-full run-windows
 

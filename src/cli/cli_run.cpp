@@ -54,9 +54,12 @@ class Exclusions {
 
     bool empty() const { return patterns_.empty(); }
 
-    bool exclude(const std::string& name, const std::string& pathBelow) const {
+    // The name and the path are read once, whatever the number of patterns.
+    bool exclude(std::string_view name, std::string_view pathBelow) const {
+        const FoldedName foldedName(name);
+        const FoldedName foldedPath(pathBelow);
         return std::ranges::any_of(patterns_, [&](const Wildcard& pattern) {
-            return pattern.matches(name) || pattern.matches(pathBelow);
+            return pattern.matches(foldedName) || pattern.matches(foldedPath);
         });
     }
 

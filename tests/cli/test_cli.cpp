@@ -649,6 +649,20 @@ TEST_F(CliFolder, ACheckListReadBackRunsOnItsFiles) {
 
 // A PATH that gives no file (a folder where nothing matches, a list that names no path) is
 // an error of that PATH, unless allowed.
+// A folder PATH whose only subfolder cannot be listed has failed already: the failure is
+// reported once, not also as a PATH where nothing matches.
+TEST_F(CliFolder, AFailureBelowAPathIsReportedOnce) {
+    const std::string closed = folder.file("closed");
+    ::mkdir(closed.c_str(), 0100);
+    const PlainUser user; // root may read any folder
+    user.owns({folder.path(), closed});
+    const auto acting = user.actAs();
+
+    const ProcessResult result = runCliTool({"-r", folder.path()});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.err, "brisklet-cli: " + closed + ": Permission denied\n");
+}
+
 TEST_F(CliFolder, APathThatGivesNoFileIsAnError) {
     const std::string empty = folder.file("empty");
     ::mkdir(empty.c_str(), 0755);
